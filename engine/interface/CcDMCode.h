@@ -1,0 +1,109 @@
+// The reader's parameter-and-result record: the caller sets parameters in it,
+// a read leaves its outcome in it, and it carries a structured-append set
+// across reads.
+#pragma once
+
+#include <string>
+
+#include "DMTypes.h"
+
+class CcDMRead;
+struct DMReadTestAccess;
+struct DecodingTestAccess;
+struct EdgesTestAccess;
+struct LocationTestAccess;
+struct SamplingTestAccess;
+
+class CcDMCode {
+public:
+    static constexpr int kTextBufferSize = 5553;
+
+    CcDMCode();
+    virtual ~CcDMCode();
+    CcDMCode(const CcDMCode&) = delete;
+    CcDMCode& operator=(const CcDMCode&) = delete;
+
+    void Initialise(int reset);
+
+    void SetStraight(int v);            int GetStraight() const;
+    void SetErrorCorrectionFlag(int v); int GetErrorCorrectionFlag() const;
+    void SetTimeout(int ms);            int GetTimeout() const;
+    int  SetContrast(int v);            int GetContrast() const;      // 1 accepted, 0 rejected
+    void SetEdgeAdapt(int v);           int GetEdgeAdapt() const;
+    void SetMaxGap(int v);              int GetMaxGap() const;
+    int  SetMinModuleSize(int v);       int GetMinModuleSize() const; // 1 accepted, 0 rejected
+    int  SetSize(int rows, int columns);                              // 1 accepted, 0 rejected
+    int  SetSize(CSize size);                                         // rows = cy, columns = cx
+    void SetAutoSize();
+    CSize GetSize() const;                                            // cx = columns, cy = rows
+
+    int GetError() const;
+    int GetProgress() const;
+    std::string ReportError() const;                                  // "%s [%s]"
+    const char* GetText() const;                                      // may hold zero bytes
+    int GetTextLen() const;
+    int GetFNC1() const;
+    int GetErrorCount() const;
+    double GetExecTime() const;                                       // seconds
+    CSize GetModuleSize() const;                                      // thousandths of a pixel
+    void GetCorners(CPoint* corners) const;                           // 4 points: 0, 1, 2, 3
+    void GetCorners(POINT* corners) const;                            // 4 points: 1, 2, 3, 0
+    CPoint GetCentre() const;
+    double GetAngle() const;                                          // radians, [0, 2 pi)
+    int GetCodeFileID() const;
+    int GetSAInfo(int* position, int* total) const;                   // either may be null
+    int IsSASetComplete() const;
+    void ResetSAInfo();
+
+    // Extra settings beyond the classic record.
+    // Effort 0 is the documented chain only; higher levels add fallbacks.
+    void SetEffort(int level);          int GetEffort() const;
+
+private:
+    friend class CcDMRead;
+    friend struct DMReadTestAccess;
+    friend struct DecodingTestAccess;
+    friend struct EdgesTestAccess;
+    friend struct LocationTestAccess;
+    friend struct SamplingTestAccess;
+
+    // Structured-append bookkeeping, driven by CcDMRead::Read.
+    int AddSAInfo(int position, int total);
+    int CheckCodeFileID(int fileId);
+
+    // Raises the progress code; it never goes back during a read.
+    void RaiseProgress(int progress) { if (Progress < progress) Progress = progress; }
+
+    int Straight = 25;
+    int ErrorCorrectionFlag = 1;
+    int Error = 0;
+    CPoint Corners[4] = {};
+    CSize Size = {0, 0};          // cx = columns, cy = rows
+    int FNC1 = -1;
+    int ErrorCount = 0;
+    int AutoSize = 0;
+    int Progress = 0;
+    int Timeout = 1000;
+    double ExecTime = 0.0;
+    int MinModuleSize = 6;
+    int MaxModuleSize = 100;
+    int TrackStep = 3;
+    int EdgeWindow = 3;
+    int Contrast = 20;
+    int EdgeAdapt = 50;
+    int TrackSettle = 3;
+    int ProbeReach = 6;
+    int MaxSlope = 150;
+    int MaxDeviation = 6;
+    int MaxGap = 4;
+    int MaxPitchRatio = 200;
+    int Polarity = 0;
+    CSize ModuleSize = {0, 0};
+    int SAPosition = 0;
+    int SATotal = 0;
+    int CodeFileID = 0;
+    int SAReceived = 0;
+    char* Text = nullptr;         // kTextBufferSize bytes, owned
+    int TextLen = 0;
+    int Effort = 0;
+};

@@ -1,0 +1,97 @@
+// The read driver: finds one Data Matrix symbol in an image view and decodes
+// it into a CcDMCode record. The object is also the working store of every
+// step of the read chain; those steps are private and live in the folders of
+// their subsystems (decoding/, edges/, location/, sampling/).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "../sampling/C2DArray.h"
+#include "CDib.h"
+#include "CcDMCode.h"
+
+// Test seams, one per subsystem; defined only in the tests.
+struct DMReadTestAccess;
+struct DecodingTestAccess;
+struct EdgesTestAccess;
+struct LocationTestAccess;
+struct SamplingTestAccess;
+
+class CcDMRead {
+public:
+    CcDMRead();
+    ~CcDMRead();
+    CcDMRead(const CcDMRead&) = delete;
+    CcDMRead& operator=(const CcDMRead&) = delete;
+
+    int Read(CDib* image, CcDMCode* code);                            // flags 1, 2, 4, 16
+
+private:
+    friend struct DMReadTestAccess;
+    friend struct DecodingTestAccess;
+    friend struct EdgesTestAccess;
+    friend struct LocationTestAccess;
+    friend struct SamplingTestAccess;
+
+    // ---- driver services (interface/) ----
+    int CheckTimeout();
+    int ReadPixel(int x, int y) const { return Image->ReadPixel(x, y); }
+    void ProbeVectors(double slope, int& ax, int& ay, int& px, int& py) const;
+
+    // ---- decoding (decoding/) ----
+    int ReadCodewords();
+    void PlaceModule(int row, int col, int mask);
+    void PlaceUtah(int row, int col);
+    void PlaceCorner1();
+    void PlaceCorner2();
+    void PlaceCorner3();
+    void PlaceCorner4();
+    void AppendCodeword();
+    int DecodeData(const unsigned char* codewords, char* text, int count, int& outLength);
+
+    // ---- edges (edges/) ----
+
+    // ---- location (location/) ----
+    int ScanRoi();
+
+    // ---- sampling (sampling/) ----
+
+    // ---- fields: driver ----
+    C2DArray Modules;
+    C2DArray SampleMin;
+    C2DArray SampleMedian;
+    C2DArray SampleMax;
+    int MapCols = 0;
+    int MapRows = 0;
+    int RegionCols = 0;
+    int RegionRows = 0;
+    int CodewordAcc = 0;
+    int CodewordCount = 0;
+    std::unique_ptr<unsigned char[]> Codewords;
+    int CodewordBufSize = 0;
+    int DataCodewords = 0;
+    std::int64_t StartCount = 0;
+    std::int64_t Deadline = 0;
+    std::int64_t Frequency = 1;
+    CDib* Image = nullptr;
+    CcDMCode* Code = nullptr;
+    struct { int left, bottom, right, top; } Roi = {0, 0, 0, 0};
+    int SAPosition = 0;
+    int SATotal = 0;
+    int SAFileID = 0;
+
+    // ---- fields: data decoder ----
+    int EncodationMode = 0;
+    int MacroFlag = 0;
+    int SAFlag = 0;
+    int Shift = 0;
+    int UpperShift = 0;
+    int DecodeError = 0;
+
+    // ---- fields: edges ----
+
+    // ---- fields: location ----
+
+    // ---- fields: sampling ----
+};

@@ -1,0 +1,2 @@
+target_sources(dmengine PRIVATE
+    sampling/C2DArray.cpp)
