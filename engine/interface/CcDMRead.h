@@ -56,6 +56,8 @@ private:
     int ScanRoi();
 
     // ---- sampling (sampling/) ----
+    // Turns the four corners in Code into a decoded symbol or a status.
+    int SampleAndDecode();
 
     // ---- fields: driver ----
     C2DArray Modules;

@@ -1,2 +1,3 @@
 target_sources(dmengine PRIVATE
-    sampling/C2DArray.cpp)
+    sampling/C2DArray.cpp
+    sampling/SampleAndDecode.cpp)
