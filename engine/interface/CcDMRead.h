@@ -58,6 +58,15 @@ private:
     // ---- sampling (sampling/) ----
     // Turns the four corners in Code into a decoded symbol or a status.
     int SampleAndDecode();
+    // Prepares grids and codeword buffer for table row `index`; throws std::bad_alloc.
+    void PrepareCandidate(int index);
+    // Fills SampleMin/Median/Max from the module cells; stops at the time limit.
+    void SampleModules();
+    // Samples one module cell (Q0 upper-left, Q1 lower-left, Q2 lower-right,
+    // Q3 upper-right) and answers the median of its samples.
+    int SampleModule(const CPoint (&cell)[4], int& minimum, int& median, int& maximum) const;
+    int BinariseGlobal(const C2DArray& source);
+    int BinariseAdaptive(const C2DArray& source);
 
     // ---- fields: driver ----
     C2DArray Modules;
@@ -96,4 +105,10 @@ private:
     // ---- fields: location ----
 
     // ---- fields: sampling ----
+    // Work grids of the adaptive binarisation, kept so that repeated
+    // candidates reuse their storage.
+    C2DArray AdaptiveMin;
+    C2DArray AdaptiveMax;
+    C2DArray AdaptiveRange;
+    int CodewordCapacity = 0;    // bytes allocated behind Codewords
 };

@@ -1,3 +1,10 @@
 target_sources(dmengine PRIVATE
+    sampling/BinariseAdaptive.cpp
+    sampling/BinariseGlobal.cpp
     sampling/C2DArray.cpp
-    sampling/SampleAndDecode.cpp)
+    sampling/InterpolateExtremes.cpp
+    sampling/MatchSymbolSize.cpp
+    sampling/PrepareCandidate.cpp
+    sampling/SampleAndDecode.cpp
+    sampling/SampleModule.cpp
+    sampling/SampleModules.cpp)
