@@ -1,0 +1,35 @@
+// Builds a complete ECC200 symbol from data codewords: padding, error
+// correction, interleaving, placement and the finder and alignment patterns.
+// It is the reference the engine's decoding is tested against, so it shares
+// nothing with it but the symbol size table.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ModuleMatrix.h"
+
+namespace dmtest {
+
+struct BuiltSymbol {
+    int sizeIndex = -1;                    // row of dm::kSymbolTable
+    std::vector<std::uint8_t> data;        // data codewords as given
+    std::vector<std::uint8_t> paddedData;  // padded to the data capacity
+    std::vector<std::uint8_t> codewords;   // interleaved stream with check codewords
+    ModuleMatrix mapping;                  // data modules only
+    ModuleMatrix modules;                  // the whole symbol, row 0 = timing row
+};
+
+// Throws std::invalid_argument for a bad size index or data that do not fit.
+BuiltSymbol BuildSymbol(int sizeIndex, const std::vector<std::uint8_t>& data);
+
+// Matrices for a ready (possibly damaged) stream of CodewordBufferSize codewords.
+// data and paddedData are left empty.
+BuiltSymbol BuildSymbolFromStream(int sizeIndex, const std::vector<std::uint8_t>& codewords);
+
+enum class SymbolShape { Any, Square, Rectangle };
+
+// Smallest size index that holds this many data codewords, or -1.
+int SmallestSizeFor(int dataCount, SymbolShape shape = SymbolShape::Square);
+
+}  // namespace dmtest
