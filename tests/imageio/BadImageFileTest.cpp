@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <cstdint>
+#include <unistd.h>
+
+#include "ImageLoader.h"
+#include "imageio/TempDir.h"
+
+using dorvane::DibImage;
+using dorvane::LoadImageFile;
+
+namespace {
+
+std::uint32_t Crc32(const QByteArray& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+QByteArray BigEndian32(std::uint32_t v)
+{
+    return QByteArray(1, char(v >> 24)) + char(v >> 16 & 0xFF) + char(v >> 8 & 0xFF) + char(v & 0xFF);
+}
+
+// A well-formed PNG signature and header chunk claiming a huge grey picture,
+// followed by nothing: a loader that trusts it would ask for 10 GB.
+QByteArray HugePngHeader()
+{
+    QByteArray chunk = "IHDR" + BigEndian32(100000) + BigEndian32(100000);
+    chunk += QByteArray("\x08\x00\x00\x00\x00", 5);     // 8-bit grey, no interlace
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + BigEndian32(13) + chunk + BigEndian32(Crc32(chunk));
+}
+
+// A BMP header claiming 100000 x 100000 pixels at 24 bits, with no pixels.
+QByteArray HugeBmpHeader()
+{
+    QByteArray b(54, '\0');
+    auto put32 = [&](int at, std::uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i) & 0xFF); };
+    b[0] = 'B'; b[1] = 'M';
+    put32(2, 54); put32(10, 54); put32(14, 40); put32(18, 100000); put32(22, 100000);
+    b[26] = 1; b[28] = 24;
+    return b;
+}
+
+QByteArray SmallPng()
+{
+    QImage image(40, 40, QImage::Format_Grayscale8);
+    image.fill(200);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+}  // namespace
+
+// Every bad file is refused with a negative code, an empty image and a reason
+// that says what is wrong, without crashing or allocating for a lying header.
+TEST(BadImageFile, IsRefusedWithAReason)
+{
+    TempDir dir;
+    const QByteArray png = SmallPng();
+    QDir(dir.Path("")).mkdir("folder.png");
+
+    struct Case {
+        QString path;
+        const char* reasonStart;
+    };
+    const Case cases[] = {
+        {dir.Path("missing.png"), "no such file"},
+        {dir.Path("folder.png"), "is a directory"},
+        {dir.Write("empty.png", {}), "empty file"},
+        {dir.Write("text.png", "just some words, not a picture\n"), "not an image"},
+        {dir.Write("truncated.png", png.left(png.size() / 2)), "cannot decode"},
+        {dir.Write("huge.png", HugePngHeader()), "image too large: 100000 x 100000"},
+        {dir.Write("huge.bmp", HugeBmpHeader()), "image too large: 100000 x 100000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        DibImage image;
+        image.Create(4, 4, 8);               // a previous picture must not survive a failed load
+        QString reason;
+        EXPECT_EQ(LoadImageFile(c.path, image, &reason), dorvane::kLoadFailed);
+        EXPECT_TRUE(image.IsEmpty());
+        EXPECT_TRUE(image.pixels.empty());
+        EXPECT_TRUE(reason.startsWith(QLatin1String(c.reasonStart))) << reason.toStdString();
+    }
+}
+
+TEST(BadImageFile, UnreadableFileSaysPermissionDenied)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    const QString path = dir.Write("locked.png", SmallPng());
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    DibImage image;
+    QString reason;
+    EXPECT_EQ(LoadImageFile(path, image, &reason), dorvane::kLoadFailed);
+    EXPECT_EQ(reason, QStringLiteral("permission denied"));
+}

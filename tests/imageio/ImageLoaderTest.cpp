@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "CDib.h"
+#include "DibImage.h"
+#include "ImageLoader.h"
+#include "imageio/TempDir.h"
+
+using dorvane::DibImage;
+using dorvane::LoadImageFile;
+
+namespace {
+
+// The grey level the engine reads at the picture's column x, row y (row 0 at
+// the top), through the buffer exactly as the loader attaches it.
+int EngineGrey(const DibImage& image, int x, int rowFromTop)
+{
+    CDib dib;
+    image.AttachTo(dib);
+    // Attach leaves out the last column and the top row; the probes stay inside.
+    return dib.ReadPixel(x, image.height - 1 - rowFromTop);
+}
+
+QByteArray Encode(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+}
+
+// A 4-bit BMP (Qt writes none): width 5, height 3, index (x + 3 * y) % 16 at
+// column x, row y from the top; palette entry i is grey 17 * i.
+QByteArray FourBitBmp()
+{
+    const int w = 5, h = 3, stride = 4, paletteSize = 16 * 4, offset = 14 + 40 + paletteSize;
+    QByteArray b(offset + stride * h, '\0');
+    auto put16 = [&](int at, int v) { b[at] = char(v & 0xFF); b[at + 1] = char(v >> 8 & 0xFF); };
+    auto put32 = [&](int at, int v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16 & 0xFFFF); };
+    b[0] = 'B'; b[1] = 'M';
+    put32(2, b.size());
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);                    // positive: rows stored bottom-up
+    put16(26, 1);
+    put16(28, 4);
+    put32(46, 16);
+    for (int i = 0; i < 16; ++i)
+        for (int c = 0; c < 3; ++c)
+            b[54 + 4 * i + c] = char(17 * i);
+    for (int y = 0; y < h; ++y) {
+        const int stored = offset + (h - 1 - y) * stride;
+        for (int x = 0; x < w; ++x)
+            b[stored + x / 2] = char(b[stored + x / 2] | ((x + 3 * y) % 16) << (x % 2 ? 0 : 4));
+    }
+    return b;
+}
+
+}  // namespace
+
+// Each file keeps its own depth, and the engine reads the stored indices or
+// colour bytes, never the palette: 1 bit gives 0/128, 4 bits index * 16.
+TEST(ImageLoader, KeepsTheFilesDepthAndHandsTheEngineItsPixels)
+{
+    TempDir dir;
+
+    QImage mono(9, 4, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(0);
+    mono.setPixel(8, 0, 1);          // last column, top row
+    mono.setPixel(0, 3, 1);          // first column, bottom row
+
+    QImage palette(6, 4, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < 256; ++i)
+        table << qRgb(255 - i, i, 7);   // not grey: the engine must see indices
+    palette.setColorTable(table);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            palette.setPixel(x, y, 40 * y + x);
+
+    QImage grey(7, 3, QImage::Format_Grayscale8);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x)
+            grey.scanLine(y)[x] = static_cast<uchar>(30 * y + x);
+
+    QImage colour(641, 2, QImage::Format_RGB32);
+    colour.fill(qRgb(0, 0, 0));
+    colour.setPixel(1, 1, qRgb(31, 20, 10));     // blue 10, green 20, red 31
+
+    QImage alpha(3, 3, QImage::Format_ARGB32);
+    alpha.fill(qRgba(0, 0, 0, 0));
+    alpha.setPixel(1, 1, qRgba(90, 60, 30, 128));
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int depth;
+        int width;
+        int stride;
+        int x, row, grey;     // one probe through the engine's view
+        bool alpha;
+    };
+    const Case cases[] = {
+        {"mono.png", Encode(mono, "PNG"), 1, 9, 4, 0, 3, 128, false},
+        // Qt writes 1-bit BMPs with the palette and the bits inverted.
+        {"mono.bmp", Encode(mono, "BMP"), 1, 9, 4, 1, 3, 128, false},
+        {"four.bmp", FourBitBmp(), 4, 5, 4, 3, 1, ((3 + 3) % 16) * 16, false},
+        {"palette.png", Encode(palette, "PNG"), 8, 6, 8, 2, 1, 42, false},
+        {"palette.bmp", Encode(palette, "BMP"), 8, 6, 8, 3, 2, 83, false},
+        {"grey.png", Encode(grey, "PNG"), 8, 7, 8, 4, 1, 34, false},
+        {"colour.png", Encode(colour, "PNG"), 24, 641, 1924, 1, 1, (10 + 20 + 31) / 3, false},
+        {"colour.bmp", Encode(colour, "BMP"), 24, 641, 1924, 1, 1, (10 + 20 + 31) / 3, false},
+        {"alpha.png", Encode(alpha, "PNG"), 32, 3, 12, 1, 1, (30 + 60 + 90) / 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DibImage image;
+        QString reason;
+        ASSERT_EQ(LoadImageFile(dir.Write(c.name, c.bytes), image, &reason), dorvane::kLoadOk)
+            << reason.toStdString();
+        EXPECT_EQ(image.bitsPerPixel, c.depth);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.Stride(), c.stride);
+        EXPECT_EQ(image.Pitch(), -c.stride);
+        EXPECT_EQ(image.hasAlpha, c.alpha);
+        EXPECT_EQ(image.pixels.size(), static_cast<size_t>(c.stride) * image.height);
+        EXPECT_EQ(EngineGrey(image, c.x, c.row), c.grey);
+    }
+}
+
+// The picture's top row is the last row in memory, and its bits are packed
+// most significant first; the colour table keeps the file's colours.
+TEST(ImageLoader, StoresRowsBottomUpWithTheirColourTable)
+{
+    TempDir dir;
+    QImage mono(9, 4, QImage::Format_Mono);
+    mono.setColorTable({qRgb(10, 20, 30), qRgb(200, 210, 220)});
+    mono.fill(0);
+    mono.setPixel(8, 0, 1);
+    mono.setPixel(0, 3, 1);
+
+    DibImage image;
+    ASSERT_EQ(LoadImageFile(dir.Write("m.png", Encode(mono, "PNG")), image), dorvane::kLoadOk);
+    ASSERT_EQ(image.bitsPerPixel, 1);
+    const int stride = image.Stride();
+    // Top row (last in memory): only column 8, bit 7 of its second byte.
+    EXPECT_EQ(image.pixels[3 * stride + 0], 0x00);
+    EXPECT_EQ(image.pixels[3 * stride + 1], 0x80);
+    // Bottom row (first in memory): only column 0.
+    EXPECT_EQ(image.pixels[0], 0x80);
+    EXPECT_EQ(image.pixels[1], 0x00);
+    ASSERT_EQ(image.colourTable.size(), 2u);
+    EXPECT_EQ(image.colourTable[0], (DibImage::Colour{30, 20, 10, 0}));
+    EXPECT_EQ(image.colourTable[1], (DibImage::Colour{220, 210, 200, 0}));
+    EXPECT_EQ(image.TopRow(), image.pixels.data() + 3 * stride);
+
+    CDib dib;
+    image.AttachTo(dib);
+    EXPECT_EQ(dib.GetWidth(), 9);
+    EXPECT_EQ(dib.GetHeight(), 4);
+    EXPECT_EQ(dib.GetBitsPerPixel(), 1);
+    EXPECT_EQ(dib.ReadPixel(0, 0), 128) << "engine row 0 is the picture's bottom row";
+}
+
+TEST(ImageLoader, EmptyImageAttachesNothing)
+{
+    DibImage image;
+    CDib dib;
+    image.AttachTo(dib);
+    EXPECT_EQ(dib.GetWidth(), 0);
+    EXPECT_EQ(dib.ReadPixel(0, 0), -1);
+    EXPECT_FALSE(image.Create(0, 5, 8));
+    EXPECT_FALSE(image.Create(5, 5, 3));
+    EXPECT_FALSE(image.Create(100000, 100000, 32)) << "the pitch would not fit an int";
+    EXPECT_TRUE(image.IsEmpty());
+}
