@@ -3,6 +3,7 @@
 // bottom). "On" is the module printed in the foreground colour.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
