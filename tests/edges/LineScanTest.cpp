@@ -1,0 +1,138 @@
+// The edge search along rasterised lines in an image view.
+#include <gtest/gtest.h>
+
+#include "GreyImage.h"
+#include "edges/CEdgeTracker.h"
+
+namespace {
+
+// Dark left half, bright right half from x = 40; image 80 x 40.
+int Step(int x, int) { return x < 40 ? 30 : 220; }
+
+struct LineScan {
+    explicit LineScan(const CDib& image)
+    {
+        tracker.Image = &image;
+        tracker.HalfWindow = 3;
+        tracker.Threshold = 20;
+        tracker.StopAt = 0;
+        tracker.Records = records;
+        tracker.Capacity = 10;
+    }
+    void Line(int x0, int y0, int x1, int y1)
+    {
+        tracker.StartX = x0;
+        tracker.StartY = y0;
+        tracker.EndX = x1;
+        tracker.EndY = y1;
+    }
+    CEdgeTracker tracker;
+    EdgeRecord records[10];
+};
+
+}  // namespace
+
+TEST(LineScan, EdgePointLiesOnTheEdgeInBothDirections)
+{
+    GreyImage img(80, 40, Step);
+    LineScan s(img.view);
+    struct Case { int x0, y0, x1, y1; int direction; int x; int y; };
+    const Case cases[] = {
+        {0, 10, 78, 10, -1, 39, 10},   // rising to the right: last dark pixel
+        {78, 20, 0, 20, 1, 40, 20},    // falling to the left: last bright pixel
+        {20, 5, 60, 25, -1, 39, 14},   // slanted
+    };
+    for (const Case& c : cases) {
+        s.Line(c.x0, c.y0, c.x1, c.y1);
+        ASSERT_EQ(s.tracker.Scan(0), 1);
+        EXPECT_EQ(s.records[0].Direction, c.direction);
+        int x = -1, y = -1;
+        ASSERT_EQ(s.tracker.GetEdgePoint(0, x, y), 0);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+}
+
+TEST(LineScan, ModeSelectsThePolarity)
+{
+    GreyImage img(80, 40, Step);
+    LineScan s(img.view);
+    s.Line(0, 10, 78, 10);
+    s.tracker.Mode = 1;  // falling only: this edge rises
+    EXPECT_EQ(s.tracker.Scan(0), 0);
+    s.tracker.Mode = -1;
+    EXPECT_EQ(s.tracker.Scan(0), 1);
+}
+
+// A probe of fixed shape is moved by its start point alone.
+TEST(LineScan, KeptShapeIsScannedFromTheNewStart)
+{
+    GreyImage img(80, 40, Step);
+    LineScan s(img.view);
+    s.Line(0, 10, 12, 10);
+    EXPECT_EQ(s.tracker.Scan(0), 0);  // all dark
+    s.tracker.StartX = 33;              // end point left where it was
+    ASSERT_EQ(s.tracker.Scan(1), 1);
+    EXPECT_EQ(s.tracker.Count, 13);
+    EXPECT_EQ(s.tracker.GetEdgePoint(0).x, 39);
+}
+
+// The raster follows the line vector; an unchanged vector keeps it.
+TEST(LineScan, RasterIsRedoneOnlyForANewVector)
+{
+    GreyImage img(80, 40, Step);
+    LineScan s(img.view);
+    s.Line(30, 10, 50, 10);
+    ASSERT_EQ(s.tracker.Scan(0), 1);
+    EXPECT_EQ(s.tracker.RasterCount(), 21);
+    s.Line(20, 5, 60, 25);
+    ASSERT_EQ(s.tracker.Scan(0), 1);
+    EXPECT_EQ(s.tracker.RasterCount(), 41);
+    EXPECT_EQ(s.tracker.OffsetY(40), 20);
+    EXPECT_EQ(s.tracker.GetEdgePoint(0).y, 14);
+}
+
+TEST(LineScan, ScanEndsWhereTheRegionEnds)
+{
+    GreyImage img(80, 40, Step);
+    CRect roi = {0, 0, 40, 39};  // only the dark side is readable
+    ASSERT_EQ(img.view.SetRoi(roi), 0);
+    LineScan s(img.view);
+    s.Line(0, 10, 78, 10);
+    EXPECT_EQ(s.tracker.Scan(0), 0);
+    // The last readable position closes the run: the edge is kept.
+    roi.right = 43;
+    ASSERT_EQ(img.view.SetRoi(roi), 0);
+    ASSERT_EQ(s.tracker.Scan(0), 1);
+    EXPECT_EQ(s.tracker.GetEdgePoint(0).x, 39);
+    s.Line(-20, 10, 78, 10);  // starting outside reads nothing
+    EXPECT_EQ(s.tracker.Scan(0), 0);
+}
+
+TEST(LineScan, MissingRasterOrIndexIsRefused)
+{
+    GreyImage img(80, 40, Step);
+    LineScan s(img.view);
+    s.Line(0, 10, 78, 10);
+    EXPECT_EQ(s.tracker.Scan(1), -1);  // nothing rasterised yet
+    int x = 0, y = 0;
+    EXPECT_EQ(s.tracker.GetEdgePoint(0, x, y), -1);
+    ASSERT_EQ(s.tracker.Scan(0), 1);
+    EXPECT_EQ(s.tracker.GetEdgePoint(1, x, y), -1);
+    EXPECT_EQ(s.tracker.GetEdgePoint(-1, x, y), -1);
+}
+
+// A copy takes the settings, never the raster.
+TEST(LineScan, CopiedSettingsRasteriseAfresh)
+{
+    GreyImage img(80, 40, Step);
+    LineScan s(img.view);
+    s.Line(0, 10, 78, 10);
+    ASSERT_EQ(s.tracker.Scan(0), 1);
+    CEdgeTracker copy;
+    copy.CopySettings(s.tracker);
+    EXPECT_EQ(copy.RasterCount(), 0);
+    EXPECT_EQ(copy.Scan(1), -1);
+    EXPECT_EQ(copy.Scan(0), 1);
+    EXPECT_EQ(s.tracker.RasterCount(), 79);
+}
