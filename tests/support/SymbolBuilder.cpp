@@ -5,6 +5,7 @@
 #include "CodewordStream.h"
 #include "Placement.h"
 #include "SymbolLayout.h"
+#include "TestCodewords.h"
 #include "decoding/SymbolTable.h"
 
 namespace dmtest {
@@ -16,6 +17,14 @@ BuiltSymbol BuildSymbol(int sizeIndex, const std::vector<std::uint8_t>& data)
     symbol.data = data;
     symbol.paddedData = padded;
     return symbol;
+}
+
+BuiltSymbol BuildAsciiSymbol(std::string_view text, int sizeIndex)
+{
+    const std::vector<std::uint8_t> data = AsciiCodewords(text);
+    if (sizeIndex < 0)
+        sizeIndex = SmallestSizeFor(static_cast<int>(data.size()));
+    return BuildSymbol(sizeIndex, data);
 }
 
 BuiltSymbol BuildSymbolFromStream(int sizeIndex, const std::vector<std::uint8_t>& codewords)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "ModuleMatrix.h"
@@ -22,6 +23,9 @@ struct BuiltSymbol {
 
 // Throws std::invalid_argument for a bad size index or data that do not fit.
 BuiltSymbol BuildSymbol(int sizeIndex, const std::vector<std::uint8_t>& data);
+
+// The text in ASCII encodation, in the given size or the smallest square that holds it.
+BuiltSymbol BuildAsciiSymbol(std::string_view text, int sizeIndex = -1);
 
 // Matrices for a ready (possibly damaged) stream of CodewordBufferSize codewords.
 // data and paddedData are left empty.

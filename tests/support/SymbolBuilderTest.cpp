@@ -224,4 +224,6 @@ TEST(SymbolBuilder, SmallestSize)
     EXPECT_EQ(SmallestSizeFor(49, SymbolShape::Rectangle), 29);
     EXPECT_EQ(SmallestSizeFor(50, SymbolShape::Rectangle), -1);
     EXPECT_EQ(SmallestSizeFor(5, SymbolShape::Any), 1) << "12 x 12 is smaller than 8 x 18";
+    EXPECT_EQ(BuildAsciiSymbol("1234567").sizeIndex, 1) << "four codewords need 12 x 12";
+    EXPECT_THROW(BuildAsciiSymbol(std::string(1559, 'A')), std::invalid_argument);
 }

@@ -39,6 +39,14 @@ Point2 RenderedSymbol::ModuleCentre(int row, int column) const
     return symbolToImage.Apply({column + 0.5, row + 0.5});
 }
 
+std::array<Point2, 4> RenderedSymbol::CornersInMirroredView() const
+{
+    std::array<Point2, 4> mirrored = corners;
+    for (Point2& p : mirrored)
+        p.x = pixels.width - p.x;
+    return mirrored;
+}
+
 GreyImage RenderGrey(const ModuleMatrix& modules, const RenderOptions& o, RenderedSymbol& geometry)
 {
     if (modules.rows < 1 || modules.columns < 1)

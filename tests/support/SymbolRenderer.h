@@ -54,6 +54,9 @@ struct RenderedSymbol {
 
     // Image position of the centre of module (row, column) of the symbol.
     Point2 ModuleCentre(int row, int column) const;
+    // The corners as the engine sees them when the view's horizontal mirror
+    // flag is set (x becomes width - x; a mirror image then reads upright).
+    std::array<Point2, 4> CornersInMirroredView() const;
     void AttachTo(CDib& dib) { pixels.AttachTo(dib); }
 };
 

@@ -176,6 +176,9 @@ TEST(SymbolRenderer, MirrorFlagOfTheViewUndoesTheMirrorImage)
     p.AttachTo(a);
     mirrored.AttachTo(b);
     b.SetMirror(true, false);
+    for (int k = 0; k < 4; ++k)
+        ExpectPoint(mirrored.CornersInMirroredView()[k], plain.corners[k].x, plain.corners[k].y,
+                    "corner " + std::to_string(k));
     for (int y = 0; y < plain.pixels.height - 1; ++y)
         for (int x = 0; x < plain.pixels.width - 1; ++x)
             ASSERT_EQ(a.ReadPixel(x, y), b.ReadPixel(x, y)) << x << ", " << y;
