@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 namespace dmtest {
 
@@ -117,21 +118,44 @@ GreyImage RenderGrey(const ModuleMatrix& modules, const RenderOptions& o, Render
     const int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(height - 1, static_cast<int>(maxY));
 
     const Homography toSymbol = geometry.symbolToImage.Inverse();
+    // The module cell (column, row) under an image point, also outside the symbol.
+    struct Cell {
+        double column, row;
+        bool operator==(const Cell&) const = default;
+    };
+    auto cellAt = [&](double x, double y) {
+        const Point2 s = toSymbol.Apply({x, y});
+        return Cell{std::floor(s.x), std::floor(s.y)};
+    };
+    auto isOn = [&](Cell c) {
+        return c.column >= 0 && c.column < modules.columns && c.row >= 0 && c.row < modules.rows &&
+               modules.At(static_cast<int>(c.row), static_cast<int>(c.column));
+    };
     const int n = o.supersample;
     const float share = 1.0f / static_cast<float>(n * n);
-    for (int y = y0; y <= y1; ++y)
+    const int span = x1 - x0 + 2;
+    std::vector<Cell> below(static_cast<size_t>(span)), above(static_cast<size_t>(span));
+    for (int i = 0; i < span; ++i)
+        below[i] = cellAt(x0 + i, y0);
+    for (int y = y0; y <= y1; ++y) {
+        for (int i = 0; i < span; ++i)
+            above[i] = cellAt(x0 + i, y + 1);
         for (int x = x0; x <= x1; ++x) {
+            const int i = x - x0;
+            // A pixel whose four corners share one cell lies wholly inside it:
+            // the image of a square under the map is convex.
+            if (below[i] == below[i + 1] && below[i] == above[i] && below[i] == above[i + 1]) {
+                image.At(x, y) = isOn(below[i]) ? ink : ground;
+                continue;
+            }
             int on = 0;
             for (int j = 0; j < n; ++j)
-                for (int i = 0; i < n; ++i) {
-                    const Point2 s = toSymbol.Apply({x + (i + 0.5) / n, y + (j + 0.5) / n});
-                    const double col = std::floor(s.x), row = std::floor(s.y);
-                    if (col >= 0 && col < modules.columns && row >= 0 && row < modules.rows &&
-                        modules.At(static_cast<int>(row), static_cast<int>(col)))
-                        ++on;
-                }
+                for (int k = 0; k < n; ++k)
+                    on += isOn(cellAt(x + (k + 0.5) / n, y + (j + 0.5) / n)) ? 1 : 0;
             image.At(x, y) = ground + (ink - ground) * static_cast<float>(on) * share;
         }
+        std::swap(below, above);
+    }
     return image;
 }
 
