@@ -40,7 +40,11 @@ private:
     void ProbeVectors(double slope, int& ax, int& ay, int& px, int& py) const;
 
     // ---- decoding (decoding/) ----
+    // Reads the codewords of Modules in placement order into Codewords and
+    // corrects them: 130, or 132 when correction is on and fails, or 134 when
+    // the module matrix or codeword buffer does not fit Code->Size.
     int ReadCodewords();
+    void PlaceCodewords();
     void PlaceModule(int row, int col, int mask);
     void PlaceUtah(int row, int col);
     void PlaceCorner1();
@@ -48,7 +52,21 @@ private:
     void PlaceCorner3();
     void PlaceCorner4();
     void AppendCodeword();
-    int DecodeData(const unsigned char* codewords, char* text, int count, int& outLength);
+
+    // Turns data codewords into text (130) or rejects them (133). `text`
+    // holds `capacity` bytes; nothing is written past them.
+    int DecodeData(const unsigned char* codewords, char* text, int count, int& outLength,
+                   int capacity = CcDMCode::kTextBufferSize);
+    struct TextSink;  // bounded writer into the text buffer
+    bool DecodeAscii(const unsigned char* codewords, int count, int& i, TextSink& out);
+    void DecodeFnc1(int i, TextSink& out);
+    bool DecodeStructuredAppend(const unsigned char* codewords, int count, int& i);
+    bool DecodeEci(const unsigned char* codewords, int count, int& i, TextSink& out);
+    bool DecodeC40Text(const unsigned char* codewords, int count, int& i, TextSink& out);
+    void DecodeC40TextValue(int value, TextSink& out);
+    bool DecodeX12(const unsigned char* codewords, int count, int& i, TextSink& out);
+    bool DecodeEdifact(const unsigned char* codewords, int count, int& i, TextSink& out);
+    bool DecodeBase256(const unsigned char* codewords, int count, int& i, TextSink& out);
 
     // ---- edges (edges/) ----
 

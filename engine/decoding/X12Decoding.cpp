@@ -1,0 +1,33 @@
+// X12 encodation: codeword pairs carrying three values of the ANSI X12 set.
+#include "../interface/CcDMRead.h"
+#include "Encodation.h"
+#include "TextSink.h"
+
+bool CcDMRead::DecodeX12(const unsigned char* codewords, int count, int& i, TextSink& out)
+{
+    if (codewords[i] == dm::kUnlatch) {
+        EncodationMode = dm::kModeAscii;
+        return true;
+    }
+    int values[3];
+    if (i + 1 >= count || !dm::UnpackTriple(codewords[i], codewords[i + 1], values))
+        return false;
+    for (int v : values) {
+        static constexpr unsigned char kFirst[4] = {13, '*', '>', ' '};
+        if (v <= 3)
+            out.Put(kFirst[v]);
+        else if (v <= 13)
+            out.Put(static_cast<unsigned char>(v + 44));  // digits
+        else
+            out.Put(static_cast<unsigned char>(v + 51));  // capitals
+    }
+
+    const int following = count - (i + 2);
+    if (following < 2) {
+        EncodationMode = dm::kModeAscii;
+        if (following == 1 && codewords[i + 2] == dm::kUnlatch)
+            i += 1;
+    }
+    i += 1;
+    return true;
+}
