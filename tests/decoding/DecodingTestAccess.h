@@ -2,6 +2,7 @@
 // placement with correction, with the driver fields they read set up here.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ struct DecodingTestAccess {
         r.CodewordBufSize = bufferSize;
     }
     static int ReadCodewords(CcDMRead& r) { return r.ReadCodewords(); }
+    // The placement walk alone, without correction.
+    static int Place(CcDMRead& r)
+    {
+        r.CodewordCount = 0;
+        r.PlaceCodewords();
+        return r.CodewordCount;
+    }
     static int CodewordCount(const CcDMRead& r) { return r.CodewordCount; }
     static std::vector<unsigned char> Codewords(const CcDMRead& r)
     {
