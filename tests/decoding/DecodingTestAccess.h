@@ -44,6 +44,16 @@ struct DecodingTestAccess {
         r.Codewords = std::make_unique<unsigned char[]>(static_cast<size_t>(bufferSize));
         r.CodewordBufSize = bufferSize;
     }
+    static void SetMapSize(CcDMRead& r, int mapRows, int mapCols)
+    {
+        r.MapRows = mapRows;
+        r.MapCols = mapCols;
+    }
+    static void DropCodewords(CcDMRead& r)
+    {
+        r.Codewords.reset();
+        r.CodewordBufSize = 0;
+    }
     static int ReadCodewords(CcDMRead& r) { return r.ReadCodewords(); }
     // The placement walk alone, without correction.
     static int Place(CcDMRead& r)
