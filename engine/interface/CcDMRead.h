@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "../edges/EdgeRecord.h"
 #include "../sampling/C2DArray.h"
 #include "CDib.h"
 #include "CcDMCode.h"
@@ -76,6 +78,11 @@ private:
     // ---- sampling (sampling/) ----
     // Turns the four corners in Code into a decoded symbol or a status.
     int SampleAndDecode();
+    // Pitch along both timing sides into Code->ModuleSize: 130, 142, 138 or 131.
+    int MeasureModulePitch();
+    int MeasureTimingSide(CPoint base, CPoint vertex, CPoint timingEnd);
+    int MeasureSidePitch(CPoint base, const int* armX, const int* armY, int armCount, const int* sideX,
+                         const int* sideY, int* profile, int minModuleSize, int count);
     // Prepares grids and codeword buffer for table row `index`; throws std::bad_alloc.
     void PrepareCandidate(int index);
     // Fills SampleMin/Median/Max from the module cells; stops at the time limit.
@@ -129,4 +136,14 @@ private:
     C2DArray AdaptiveMax;
     C2DArray AdaptiveRange;
     int CodewordCapacity = 0;    // bytes allocated behind Codewords
+    int BinarisationAttempts = 0; // binarisations tried on the last candidate
+    // Pitch measurement: line rasters, timing profile, edge lists and the
+    // spacing histogram, grown on demand and reused.
+    std::vector<int> PitchArmX;
+    std::vector<int> PitchArmY;
+    std::vector<int> PitchSideX;
+    std::vector<int> PitchSideY;
+    std::vector<int> PitchProfile;
+    std::vector<int> PitchHistogram;
+    std::vector<EdgeRecord> PitchEdges[2];
 };

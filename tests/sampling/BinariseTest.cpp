@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GreyImage.h"
+#include "ByteImage.h"
 #include "SamplingTestAccess.h"
 #include "interface/StatusCodes.h"
 #include "sampling/InterpolateExtremes.h"
@@ -13,7 +13,7 @@ using A = SamplingTestAccess;
 namespace {
 
 struct Fixture {
-    GreyImage image{20, 20, 0};
+    ByteImage image{20, 20, 0};
     CcDMCode code;
     CcDMRead reader;
     C2DArray source;

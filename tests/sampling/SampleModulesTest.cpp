@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "GreyImage.h"
+#include "ByteImage.h"
 #include "SamplingTestAccess.h"
 #include "decoding/SymbolTable.h"
 #include "interface/StatusCodes.h"
@@ -26,7 +26,7 @@ int SymbolIndex(int i, int region)
 }
 
 struct Fixture {
-    GreyImage image;
+    ByteImage image;
     CcDMCode code;
     CcDMRead reader;
     explicit Fixture(int size, std::uint8_t fill = 255) : image(size, size, fill)

@@ -19,6 +19,7 @@ struct SamplingTestAccess {
     }
     static void SetPolarity(CcDMCode& c, int polarity) { c.Polarity = polarity; }
     static void SetProgress(CcDMCode& c, int progress) { c.Progress = progress; }
+    static int MeasureModulePitch(CcDMRead& r) { return r.MeasureModulePitch(); }
 
     // Sizes the grids for a table row as the driver does before sampling.
     static void Prepare(CcDMRead& r, int index) { r.PrepareCandidate(index); }
@@ -30,6 +31,7 @@ struct SamplingTestAccess {
     static int BinariseGlobal(CcDMRead& r, const C2DArray& s) { return r.BinariseGlobal(s); }
     static int BinariseAdaptive(CcDMRead& r, const C2DArray& s) { return r.BinariseAdaptive(s); }
     static int SampleAndDecode(CcDMRead& r) { return r.SampleAndDecode(); }
+    static int Attempts(const CcDMRead& r) { return r.BinarisationAttempts; }
 
     static C2DArray& Modules(CcDMRead& r) { return r.Modules; }
     static C2DArray& SampleMin(CcDMRead& r) { return r.SampleMin; }

@@ -7,8 +7,8 @@
 
 #include "interface/CDib.h"
 
-struct GreyImage {
-    GreyImage(int w, int h, std::uint8_t fill) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill)
+struct ByteImage {
+    ByteImage(int w, int h, std::uint8_t fill) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill)
     {
         view.Attach(pixels.data(), w, h, w, 8);
     }
