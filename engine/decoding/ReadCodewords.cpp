@@ -38,7 +38,8 @@ int CcDMRead::ReadCodewords()
     Code->RaiseProgress(dm::kBytesExtracted);
 
     // Corrections stay in the buffer even with correction switched off: the
-    // data decoder then works on whatever the decoder managed.
+    // data decoder then works on whatever the decoder managed. The decoder's
+    // working storage is fixed-size, so it has no out-of-memory answer.
     const int status = dm::RSDecode({Codewords.get(), static_cast<size_t>(CodewordBufSize)}, Code->Size.cx,
                                     Code->Size.cy, &Code->ErrorCount);
     if (Code->ErrorCorrectionFlag && status != dm::kNoErrors) {
