@@ -1,0 +1,76 @@
+#include "BenchImage.h"
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+
+#include "decoding/SymbolTable.h"
+#include "support/GreyImage.h"
+#include "support/PixelBuffer.h"
+#include "support/SymbolBuilder.h"
+#include "support/SymbolRenderer.h"
+
+namespace dmbench {
+
+namespace {
+
+BenchImage FromPixelBuffer(const std::string& name, const dmtest::PixelBuffer& buffer, const std::string& expected)
+{
+    if (buffer.bitsPerPixel != 8 || buffer.rowOrder != dmtest::RowOrder::TopDown)
+        throw std::logic_error("bench pictures are 8-bit and top down");
+    BenchImage image;
+    image.name = name;
+    image.width = buffer.width;
+    image.height = buffer.height;
+    image.stride = buffer.stride;
+    image.pixels = buffer.bytes;
+    image.expected = expected;
+    return image;
+}
+
+}  // namespace
+
+BenchImage MakeSymbolImage(const std::string& name, int symbolSize, double modulePixels, double degrees,
+                           int width, int height, const std::string& text)
+{
+    const int index = dm::FindSymbolSize(symbolSize, symbolSize);
+    const dmtest::BuiltSymbol symbol = dmtest::BuildAsciiSymbol(text, index);
+    dmtest::RenderOptions options;
+    options.moduleSize = modulePixels;
+    options.rotationDegrees = degrees;
+    options.width = width;
+    options.height = height;
+    options.blurSigma = 0.7;
+    options.noiseSigma = 4.0;
+    options.darkLevel = 30;
+    options.lightLevel = 220;
+    const dmtest::RenderedSymbol rendered = dmtest::RenderSymbol(symbol.modules, options);
+    return FromPixelBuffer(name, rendered.pixels, text);
+}
+
+BenchImage MakeBusyTexture(const std::string& name, int width, int height, std::uint32_t seed)
+{
+    // Blocks are laid out on a fixed 1024 x 1024 tiling repeated over the
+    // picture, so that two sizes of the texture have the same density of edges.
+    constexpr int kTile = 1024;
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> tile(static_cast<size_t>(kTile) * kTile, 128);
+    auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int block = 0; block < 12000; ++block) {
+        const int w = uniform(4, 40);
+        const int h = uniform(4, 60);
+        const int x0 = uniform(0, kTile - 1);
+        const int y0 = uniform(0, kTile - 1);
+        const auto level = static_cast<std::uint8_t>(uniform(0, 255));
+        for (int y = y0; y < std::min(kTile, y0 + h); ++y)
+            std::fill_n(tile.begin() + static_cast<std::ptrdiff_t>(y) * kTile + x0, std::min(w, kTile - x0), level);
+    }
+    dmtest::GreyImage grey(width, height, 0.0f);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            grey.At(x, y) = tile[static_cast<size_t>(y % kTile) * kTile + static_cast<size_t>(x % kTile)];
+    dmtest::AddGaussianNoise(grey, 4.0, seed);
+    return FromPixelBuffer(name, dmtest::PackPixels(grey, 8, dmtest::RowOrder::TopDown), "");
+}
+
+}  // namespace dmbench

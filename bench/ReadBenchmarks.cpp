@@ -1,0 +1,142 @@
+// Times the Dorvane engine's Read, and where they were found at build time the
+// Data Matrix readers of zxing-cpp and libdmtx, on the same fixed 8-bit grey
+// pictures in the same run. Benchmark names are "<picture>/<reader>" so that
+// the readers of one picture sit next to each other in the report.
+//
+// Extra option besides Google Benchmark's own: --corpus=FOLDER (default: the
+// shared sample corpus the build was configured with).
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchImage.h"
+#include "CorpusImages.h"
+#include "Readers.h"
+
+namespace {
+
+using dmbench::BenchImage;
+using dmbench::Reader;
+using dmbench::ReadOutcome;
+
+// Untimed first read: what the reader made of the picture, as counters and a
+// label, so that a fast but wrong reader is seen at once.
+void ReportOutcome(benchmark::State& state, const BenchImage& image, const ReadOutcome& outcome)
+{
+    state.counters["decoded"] = outcome.decoded ? 1 : 0;
+    if (!image.expected.empty()) {
+        const bool correct = outcome.decoded && outcome.text == image.expected;
+        state.counters["correct"] = correct ? 1 : 0;
+        state.SetLabel(correct ? "read: \"" + outcome.text + "\"" : outcome.decoded ? "WRONG TEXT" : "NOT READ");
+    } else {
+        state.SetLabel(outcome.decoded ? "READ A SYMBOL FROM NO SYMBOL" : "nothing read (right)");
+    }
+    if (outcome.status != 0 || outcome.progress != 0) {
+        state.counters["status"] = outcome.status;
+        state.counters["progress"] = outcome.progress;
+    }
+}
+
+void TimeOneImage(benchmark::State& state, Reader* reader, const BenchImage* image)
+{
+    ReportOutcome(state, *image, reader->Read(*image));
+    for (auto _ : state) {
+        const ReadOutcome outcome = reader->Read(*image);
+        benchmark::DoNotOptimize(outcome.decoded);
+    }
+    // Seconds per megapixel: how the cost grows with the picture's area.
+    state.counters["s_per_MP"] =
+        benchmark::Counter(image->Megapixels(), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
+}
+
+void TimeBatch(benchmark::State& state, Reader* reader, const std::vector<BenchImage>* images)
+{
+    int correct = 0;
+    for (const BenchImage& image : *images) {
+        const ReadOutcome outcome = reader->Read(image);
+        if (outcome.decoded && outcome.text == image.expected)
+            ++correct;
+    }
+    state.counters["images"] = static_cast<double>(images->size());
+    state.counters["correct"] = correct;
+    for (auto _ : state) {
+        for (const BenchImage& image : *images) {
+            const ReadOutcome outcome = reader->Read(image);
+            benchmark::DoNotOptimize(outcome.decoded);
+        }
+    }
+}
+
+std::string TakeCorpusOption(int& argc, char** argv)
+{
+    std::string folder = DORVANE_SHARED_DIR "/corpus";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--corpus=", 9) == 0)
+            folder = argv[i] + 9;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return folder;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const std::string corpusFolder = TakeCorpusOption(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    // Every picture is made or decoded here, before any timing starts.
+    static const std::string kText24 = "Dorvane bench 0123456789012345";
+    static const std::string kText64 = "Dorvane bench, a larger symbol: 64 x 64 modules of 8 pixels, "
+                                       "the data region filled with text and digits 0123456789";
+    static const std::vector<BenchImage> pictures = {
+        dmbench::MakeSymbolImage("symbol24_640x480", 24, 6.0, 0.0, 640, 480, kText24),
+        dmbench::MakeSymbolImage("symbol24_rot30_640x480", 24, 6.0, 30.0, 640, 480, kText24),
+        dmbench::MakeSymbolImage("symbol64_1280x960", 64, 8.0, 0.0, 1280, 960, kText64),
+        dmbench::MakeBusyTexture("texture_640x480", 640, 480),
+        dmbench::MakeBusyTexture("texture_1280x960", 1280, 960),
+    };
+    static const std::vector<BenchImage> corpus = dmbench::LoadCorpus(corpusFolder);
+
+    std::vector<std::unique_ptr<Reader>> readers;
+    readers.push_back(dmbench::MakeDorvaneReader());
+    if (auto zxing = dmbench::MakeZxingReader())
+        readers.push_back(std::move(zxing));
+    if (auto dmtx = dmbench::MakeDmtxReader())
+        readers.push_back(std::move(dmtx));
+
+    for (const BenchImage& picture : pictures)
+        for (const auto& reader : readers)
+            benchmark::RegisterBenchmark((picture.name + "/" + reader->Name()).c_str(), TimeOneImage, reader.get(),
+                                         &picture)
+                ->Unit(benchmark::kMillisecond);
+
+    // The corpus with the defaults, and the engine once more with the smallest
+    // module size it accepts for most of these small symbols.
+    auto smallModules = dmbench::MakeDorvaneReader(2);
+    if (!corpus.empty()) {
+        for (const auto& reader : readers)
+            benchmark::RegisterBenchmark((std::string("corpus/") + reader->Name()).c_str(), TimeBatch, reader.get(),
+                                         &corpus)
+                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("corpus/Dorvane-min2", TimeBatch, smallModules.get(), &corpus)
+            ->Unit(benchmark::kMillisecond);
+    } else {
+        std::cerr << "no corpus pictures under " << corpusFolder << ": the batch is skipped\n";
+    }
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "Readers.h"
+
+#include <cctype>
+
+#include "DMReader.h"
+
+namespace dmbench {
+
+namespace {
+
+class DorvaneReader : public Reader {
+public:
+    DorvaneReader(int minModuleSize, int timeoutMs) : MinModuleSize(minModuleSize), TimeoutMs(timeoutMs) {}
+    const char* Name() const override { return "Dorvane"; }
+
+    ReadOutcome Read(const BenchImage& image) override
+    {
+        // The picture's first stored row is its top row; the engine's rows
+        // count from the bottom, so hand it the top row with a positive pitch.
+        Dib.Attach(const_cast<std::uint8_t*>(image.pixels.data()), image.width, image.height, image.stride, 8);
+        Code.Initialise(1);
+        Code.SetAutoSize();
+        Code.SetMinModuleSize(MinModuleSize);
+        Code.SetTimeout(TimeoutMs);
+        const int flags = Engine.Read(&Dib, &Code);
+        ReadOutcome out;
+        out.decoded = (flags & 1) != 0;
+        out.status = Code.GetError();
+        out.progress = Code.GetProgress();
+        if (out.decoded)
+            out.text = MessageBytes(std::string(Code.GetText(), static_cast<size_t>(Code.GetTextLen())));
+        return out;
+    }
+
+private:
+    int MinModuleSize;
+    int TimeoutMs;
+    CDib Dib;
+    CcDMCode Code;
+    CcDMRead Engine;
+};
+
+}  // namespace
+
+std::unique_ptr<Reader> MakeDorvaneReader(int minModuleSize, int timeoutMs)
+{
+    return std::make_unique<DorvaneReader>(minModuleSize, timeoutMs);
+}
+
+std::string MessageBytes(const std::string& text)
+{
+    if (text.size() < 3 || text[0] != ']' || text[1] != 'd' || !std::isdigit(static_cast<unsigned char>(text[2])))
+        return text;
+    const char kind = text[2];
+    std::string body = text.substr(3);
+    if (kind != '4' && kind != '5' && kind != '6')
+        return body;
+    std::string out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '\\') {
+            out += body[i];
+            continue;
+        }
+        if (i + 1 < body.size() && body[i + 1] == '\\') {
+            out += '\\';
+            ++i;
+            continue;
+        }
+        size_t digits = 0;
+        while (digits < 6 && i + 1 + digits < body.size() &&
+               std::isdigit(static_cast<unsigned char>(body[i + 1 + digits])))
+            ++digits;
+        if (digits == 6)
+            i += 6;
+        else
+            out += body[i];
+    }
+    return out;
+}
+
+}  // namespace dmbench
