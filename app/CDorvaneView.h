@@ -1,0 +1,103 @@
+// The view: shows the image stretched over the window with the region of
+// interest, the last symbol's outline and grid; owns the engine objects, the
+// reader properties and the three dialogs.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include "CBatchDlg.h"
+#include "CResultDlg.h"
+#include "CpropertyDlg.h"
+#include "DMReader.h"
+#include "DibImage.h"
+
+class CDorvaneDoc;
+
+class CDorvaneView : public QWidget {
+    Q_OBJECT
+public:
+    CDorvaneView(CDorvaneDoc* doc, QWidget* parent = nullptr);
+    ~CDorvaneView() override;
+
+    CDorvaneDoc* GetDocument() const { return m_doc; }
+
+    // Loads an image file into the view; 0 on success, a negative result
+    // code on failure (the view is then empty and the title "Invalid Image").
+    int LoadImageFile(const QString& path);
+    // Enlarges the image and the region twice over (8 bits or more only).
+    void ZoomX2();
+    // Draws the image and the overlays onto the whole widget.
+    void OnDraw(QPainter& painter);
+    // Paints the client area grey once, until the next paint of the image.
+    void FillGrey();
+
+    // Mouse editing of the region of interest, in window pixels.
+    void OnMouseMove(QPoint window);
+    void OnLButtonDown();
+    void OnLButtonUp();
+
+    // Commands.
+    void OnFileOpen();
+    void OnProperties();
+    void OnRead();
+    void OnBatchTest();
+    void OnZoomX2();
+    void OnShowGrid();
+
+    // The reader properties.
+    int m_disableEcc = 0;
+    int m_zoomImage = 0;
+    CResultDlg m_resultDlg;
+    CpropertyDlg m_propertyDlg;
+    CcDMRead m_reader;
+    CDib m_dib;
+    int m_columns = 0;
+    int m_moduleSize = 6;
+    int m_gap = 0;
+    int m_rows = 0;
+    int m_edgeThreshold = 20;
+    int m_adaptive = 50;
+    int m_timeout = 1000;
+    int m_straightness = 0;
+    CBatchDlg m_batchDlg;
+    QString m_csvName = QStringLiteral("ReadResults.csv");
+    int m_mirror = 0;
+    // The image and the last read.
+    dorvane::DibImage m_image;
+    CcDMCode m_code;
+    CPoint m_corners[4] = {};
+    int m_found = 0;
+    int m_showGrid = 0;
+    int m_gridRows = 1;
+    int m_gridCols = 1;
+    // Region of interest in image coordinates; the initial one stands for
+    // the whole image and is clamped by the first load.
+    CRect m_roi = {0, 0, 999999, 999999};
+    int m_dragMode = 0;
+    QPoint m_lastPoint = {0, 0};
+    int m_hitCode = 0;
+    int m_zoom = 1;
+
+signals:
+    // The Grid or Batch test check mark may have changed.
+    void CommandStateChanged();
+    // A batch run that the main window's closing interrupted has ended.
+    void CloseAfterBatchRun();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QSize ImageSize() const { return QSize(m_image.width, m_image.height); }
+    void RefreshDisplay();
+
+    CDorvaneDoc* m_doc;
+    QImage m_display;        // m_image converted once for painting
+    bool m_fillGrey = false;
+};

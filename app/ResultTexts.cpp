@@ -1,0 +1,57 @@
+#include "ResultTexts.h"
+
+#include <cstring>
+
+namespace {
+
+// Whole pixels from thousandths, rounded half up for the positive pitches
+// the engine reports (the division truncates toward zero).
+int WholePixels(int thousandths)
+{
+    return (thousandths + 500) / 1000;
+}
+
+// The system's texts for the result codes the loader gives.
+QString ResultCodeText(unsigned code)
+{
+    switch (code) {
+    case 0x80004005u:
+        return QStringLiteral("Unspecified error");
+    case 0x8007000Eu:
+        return QStringLiteral("Not enough memory resources are available to complete this operation.");
+    default:
+        if (code >= 0x80040200u && code <= 0x8004FFFFu)
+            return QString::asprintf("IDispatch error #%d", int(code - 0x80040200u));
+        return QString::asprintf("Unknown error 0x%0lX", static_cast<unsigned long>(code));
+    }
+}
+
+}  // namespace
+
+QString ReadInfoText(CSize size, CSize moduleSize, double angle, int errorCount, int position,
+                     int total, int fileId)
+{
+    QString info = QString::asprintf("Code size %dx%d\nModule size %dx%d\nAngle %0.1f\nError count %d",
+                                     size.cx, size.cy, WholePixels(moduleSize.cx),
+                                     WholePixels(moduleSize.cy), angle * 57.29578, errorCount);
+    if (fileId > 0)
+        info += QString::asprintf("\nStructured Append symbol %d of %d\nFile ID %d", position,
+                                  total, fileId);
+    return info;
+}
+
+QString ReadTimeText(double seconds)
+{
+    return QString::asprintf("%f s", seconds);
+}
+
+QString DecodedText(const char* text)
+{
+    return text ? QString::fromLatin1(text, qsizetype(std::strlen(text))) : QString();
+}
+
+QString LoadFailedText(int result)
+{
+    const unsigned code = static_cast<unsigned>(result);
+    return QString::asprintf("Load image failed:\n%x - ", code) + ResultCodeText(code);
+}

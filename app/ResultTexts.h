@@ -1,0 +1,23 @@
+// Texts the program shows for a read.
+#pragma once
+
+#include <QString>
+
+#include "DMTypes.h"
+
+// The size, module size, angle and error lines of the result dialog, and two
+// structured-append lines when the symbol carries a file id above 0.
+// Module sizes come in thousandths of a pixel and are rounded to whole
+// pixels; the angle comes in radians and is shown in degrees.
+QString ReadInfoText(CSize size, CSize moduleSize, double angle, int errorCount, int position,
+                     int total, int fileId);
+
+// The read time in seconds with six decimals: "0.012345 s".
+QString ReadTimeText(double seconds);
+
+// The decoded text as shown: the bytes up to the first zero byte, one
+// character per byte, so that every byte comes back unchanged.
+QString DecodedText(const char* text);
+
+// "Load image failed:" with the result code in hexadecimal and its text.
+QString LoadFailedText(int result);

@@ -1,0 +1,22 @@
+// Mouse editing of the region of interest, in image coordinates.
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <Qt>
+
+#include "DMTypes.h"
+
+// Where a point lies relative to the region: 1 left edge, 2 right edge,
+// 4 top edge (smaller y), 8 bottom edge, sums of an x and a y edge for the
+// corners, 16 inside away from the edges, 0 elsewhere. Edges catch points
+// within 4 units.
+int HitCode(const CRect& roi, QPoint p);
+
+// The cursor that shows what dragging at a hit code does.
+Qt::CursorShape CursorForHitCode(int hitCode);
+
+// One step of a drag: the edges named by dragMode follow p; dragMode 16
+// moves the whole region by p - last, each axis only while the region stays
+// strictly inside the image.
+void DragRoi(CRect& roi, int dragMode, QPoint p, QPoint last, QSize image);
