@@ -16,10 +16,6 @@
 
 namespace {
 
-// The decoded text of a result item, kept byte for byte for the results
-// file; absent when the read decoded nothing.
-constexpr int kDecodedRole = Qt::UserRole + 2;
-
 QString FromBytes(const std::string& bytes)
 {
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));

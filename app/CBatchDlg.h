@@ -34,6 +34,9 @@ public:
     // Item data: the icon indices (normal, selected).
     static constexpr int kIconRole = Qt::UserRole;
     static constexpr int kSelectedIconRole = Qt::UserRole + 1;
+    // Item data of a result item: the decoded text, byte for byte, for the
+    // results file; absent when the read decoded nothing.
+    static constexpr int kDecodedRole = Qt::UserRole + 2;
 
     explicit CBatchDlg(CDorvaneView* view);
 

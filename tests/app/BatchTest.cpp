@@ -1,0 +1,285 @@
+// The batch dialog: adding files, the run and its tree, stopping, removing,
+// loading by selection, safety while a run dispatches events, and the
+// results file.
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "CBatchDlg.h"
+#include "CDorvaneDoc.h"
+#include "CDorvaneView.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
+#include "FakePrompts.h"
+#include "TestImages.h"
+
+namespace {
+
+const QString kCorpus = QDir::cleanPath(QStringLiteral(DORVANE_SHARED_DIR "/corpus/datamatrix-1"));
+
+struct Fixture {
+    FakePrompts prompts;
+    CMainFrame frame;
+    CDorvaneView& view = *frame.GetActiveView();
+    CBatchDlg& dlg = view.m_batchDlg;
+    QTreeWidget& tree = *dlg.m_tree;
+    TestImages images;
+
+    Fixture() { view.m_timeout = 500; }
+    void Add(const QStringList& paths)
+    {
+        prompts.openFilesAnswers << paths;
+        dlg.OnAdd();
+    }
+    QList<int> Icons(const QTreeWidgetItem* item) const
+    {
+        return {item->data(0, CBatchDlg::kIconRole).toInt(),
+                item->data(0, CBatchDlg::kSelectedIconRole).toInt()};
+    }
+    QByteArray Save()
+    {
+        const QString path = images.Path(QStringLiteral("out.csv"));
+        prompts.saveAnswers << path;
+        dlg.OnSaveCsv();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    }
+};
+
+QString Escaped(const QString& text)
+{
+    return QRegularExpression::escape(text);
+}
+
+// One results line of a read without a decoded text, its numbers free.
+QString NoReadLine(const QString& folder, const QString& file)
+{
+    return QStringLiteral("\"%1\",\"%2\",Result , No Read,Module Size , \\(\\d+x\\d+\\),"
+                          "Read Time , \\d+\\.\\d{3},Angle , \\d+\\.\\d,Error bits corrected , -?\\d+,"
+                          "Module Size , 6,Contrast , 20,\r\n")
+        .arg(Escaped(folder), Escaped(file));
+}
+
+}  // namespace
+
+class BatchTest : public QObject {
+    Q_OBJECT
+private slots:
+    void addMakesFolderAndFileItems()
+    {
+        Fixture f;
+        f.Add({kCorpus + "/C40.png", kCorpus + "/X12.png", kCorpus + "/GUID.png"});
+        f.Add({kCorpus + "/EDIFACT.png"});
+        f.prompts.openFilesAnswers << QStringList();  // cancelled
+        f.dlg.OnAdd();
+        QCOMPARE(f.tree.topLevelItemCount(), 2);
+        const QTreeWidgetItem* several = f.tree.topLevelItem(0);
+        QCOMPARE(several->text(0), kCorpus);
+        QCOMPARE(f.Icons(several), (QList<int>{0, 1}));
+        QVERIFY(several->isExpanded());
+        QStringList names;
+        for (int i = 0; i < several->childCount(); ++i) {
+            names << several->child(i)->text(0);
+            QCOMPARE(f.Icons(several->child(i)), (QList<int>{2, 2}));
+        }
+        QCOMPARE(names, (QStringList{"C40.png", "X12.png", "GUID.png"}));
+        // One file: its folder keeps the separator at the end.
+        QCOMPARE(f.tree.topLevelItem(1)->text(0), kCorpus + "/");
+        QCOMPARE(f.prompts.openFilters.value(0).section(u'(', 0, 0), QStringLiteral("All Image Files "));
+    }
+
+    void addRefusesASelectionTooLongForTheBuffer()
+    {
+        Fixture f;
+        QStringList paths;
+        for (int i = 0; i < 300; ++i)
+            paths << QStringLiteral("/data/%1.png").arg(QString(100, QChar(u'a' + i % 26)) + QString::number(i));
+        f.Add(paths);
+        QCOMPARE(f.tree.topLevelItemCount(), 0);
+        QCOMPARE(f.prompts.messages.size(), 1);
+    }
+
+    void runFillsTheTreeAndTheResultsFile()
+    {
+        Fixture f;
+        const QString blank = f.images.Grey(QStringLiteral("blank.png"), 60, 60);
+        f.Add({kCorpus + "/C40.png", kCorpus + "/C40.txt", kCorpus + "/abcd-18x8.png"});
+        f.Add({blank});
+        f.dlg.OnStartStop();
+        QCOMPARE(f.dlg.m_startButton->text(), QStringLiteral("Start"));
+        QCOMPARE(f.dlg.m_running, 0);
+
+        const QTreeWidgetItem* corpus = f.tree.topLevelItem(0);
+        const QTreeWidgetItem* unloadable = corpus->child(1);
+        QCOMPARE(f.Icons(unloadable), (QList<int>{6, 6}));
+        QCOMPARE(unloadable->childCount(), 0);
+
+        const QRegularExpression detail(QStringLiteral(
+            "^(Module Size = \\(\\d+x\\d+\\)|Read Time = \\d+\\.\\d{3}|Angle = \\d+\\.\\d|"
+            "Error bits corrected = -?\\d+|Module Size = 6|Contrast = 20)$"));
+        for (const QTreeWidgetItem* file :
+             {corpus->child(0), corpus->child(2), f.tree.topLevelItem(1)->child(0)}) {
+            QCOMPARE(file->childCount(), 1);
+            const QTreeWidgetItem* result = file->child(0);
+            QCOMPARE(f.Icons(result), (QList<int>{3, 3}));
+            QVERIFY(file->isExpanded());
+            const QVariant decoded = result->data(0, CBatchDlg::kDecodedRole);
+            if (decoded.isValid()) {
+                QCOMPARE(f.Icons(file), (QList<int>{6, 6}));
+                QCOMPARE(result->text(0),
+                         "Result = \"" + QString::fromLatin1(decoded.toByteArray()) + "\"");
+            } else {
+                QCOMPARE(f.Icons(file), (QList<int>{7, 7}));
+                QCOMPARE(result->text(0), QStringLiteral("Result = No Read"));
+            }
+            QCOMPARE(result->childCount(), 6);
+            QStringList prefixes;
+            for (int d = 0; d < 6; ++d) {
+                QVERIFY2(detail.match(result->child(d)->text(0)).hasMatch(),
+                         qPrintable(result->child(d)->text(0)));
+                QCOMPARE(f.Icons(result->child(d)), (QList<int>{0, 0}));
+                prefixes << result->child(d)->text(0).section(u'=', 0, 0);
+            }
+            QCOMPARE(prefixes, (QStringList{"Module Size ", "Read Time ", "Angle ",
+                                            "Error bits corrected ", "Module Size ", "Contrast "}));
+        }
+        QCOMPARE(f.Icons(f.tree.topLevelItem(1)->child(0)), (QList<int>{7, 7}));
+        // The view ends on the last file read.
+        QCOMPARE(f.view.GetDocument()->GetTitle(), QStringLiteral("blank.png"));
+
+        // The results file: one line per file item, every "=" as ",".
+        auto readLine = [&](const QTreeWidgetItem* file) {
+            const QVariant decoded = file->child(0)->data(0, CBatchDlg::kDecodedRole);
+            if (!decoded.isValid())
+                return NoReadLine(kCorpus, file->text(0));
+            return QStringLiteral("\"%1\",\"%2\",Result , \"%3\",Module Size , \\(\\d+x\\d+\\),"
+                                  "Read Time , \\d+\\.\\d{3},Angle , \\d+\\.\\d,"
+                                  "Error bits corrected , -?\\d+,Module Size , 6,Contrast , 20,\r\n")
+                .arg(Escaped(kCorpus), Escaped(file->text(0)),
+                     Escaped(QString::fromLatin1(decoded.toByteArray()).replace(u'=', u',')));
+        };
+        const QString expected = "^" + readLine(corpus->child(0)) +
+                                 Escaped("\"" + kCorpus + "\",\"C40.txt\",\r\n") +
+                                 readLine(corpus->child(2)) +
+                                 NoReadLine(QFileInfo(blank).absolutePath() + "/", "blank.png") +
+                                 "$";
+        const QByteArray csv = f.Save();
+        QVERIFY2(QRegularExpression(expected).match(QString::fromLatin1(csv)).hasMatch(), csv.constData());
+    }
+
+    void stopAfterAnUnsuccessfulReadEndsTheRun()
+    {
+        Fixture f;
+        f.Add({f.images.Grey(QStringLiteral("a.png"), 40, 40), f.images.Grey(QStringLiteral("b.png"), 40, 40)});
+        // The click waits in the queue until the run dispatches events after
+        // the first (unsuccessful) read.
+        QTimer::singleShot(0, f.dlg.m_startButton, &QPushButton::click);
+        f.dlg.OnStartStop();
+        const QTreeWidgetItem* folder = f.tree.topLevelItem(0);
+        QCOMPARE(folder->child(0)->childCount(), 1);
+        QCOMPARE(folder->child(1)->childCount(), 0);
+        QCOMPARE(f.Icons(folder->child(1)), (QList<int>{2, 2}));
+        QCOMPARE(f.dlg.m_startButton->text(), QStringLiteral("Start"));
+
+        f.dlg.OnStartStop();  // a new run reads the whole list again
+        QCOMPARE(folder->child(1)->childCount(), 1);
+    }
+
+    void treeChangesWaitAndClosingEndsTheRun()
+    {
+        Fixture f;
+        f.frame.show();
+        f.Add({f.images.Grey(QStringLiteral("a.png"), 40, 40), f.images.Grey(QStringLiteral("b.png"), 40, 40)});
+        bool wasRunning = false;
+        QTimer::singleShot(0, &f.dlg, [&f, &wasRunning] {
+            wasRunning = f.dlg.m_running;
+            f.dlg.OnRemove();  // would delete the file item being read
+            f.prompts.openFilesAnswers << QStringList{f.images.Grey(QStringLiteral("c.png"), 9, 9)};
+            f.dlg.OnAdd();
+            f.frame.close();
+        });
+        f.dlg.OnStartStop();
+        QVERIFY(wasRunning);
+        QCOMPARE(f.tree.topLevelItemCount(), 1);
+        const QTreeWidgetItem* folder = f.tree.topLevelItem(0);
+        QCOMPARE(folder->childCount(), 2);
+        QCOMPARE(folder->child(0)->childCount(), 1);
+        QCOMPARE(folder->child(1)->childCount(), 0);  // the run ended before it
+        QVERIFY(f.frame.isVisible());                 // closes once the run has returned
+        QTRY_VERIFY(!f.frame.isVisible());
+    }
+
+    void removeAndSelection()
+    {
+        Fixture f;
+        const QString first = f.images.Grey(QStringLiteral("first.png"), 30, 20);
+        const QString second = f.images.Grey(QStringLiteral("second.png"), 50, 40);
+        f.Add({first, second});
+        f.dlg.OnStartStop();
+        QTreeWidgetItem* file = f.tree.topLevelItem(0)->child(0);
+        QCOMPARE(f.Icons(file), (QList<int>{7, 7}));
+
+        // Selecting a file item while idle loads it; other items load nothing.
+        f.tree.setCurrentItem(file);
+        QCOMPARE(f.view.GetDocument()->GetTitle(), QStringLiteral("first.png"));
+        QCOMPARE(f.view.m_image.width, 30);
+        f.tree.setCurrentItem(f.tree.topLevelItem(0)->child(1)->child(0));
+        QCOMPARE(f.view.GetDocument()->GetTitle(), QStringLiteral("first.png"));
+
+        // Remove on a result item takes it and its details; the file keeps its icon.
+        f.tree.setCurrentItem(file->child(0));
+        f.dlg.OnRemove();
+        QCOMPARE(file->childCount(), 0);
+        QCOMPARE(f.Icons(file), (QList<int>{7, 7}));
+        QCOMPARE(f.tree.topLevelItem(0)->child(1)->childCount(), 1);
+        // Remove on a folder takes everything below it.
+        f.tree.setCurrentItem(f.tree.topLevelItem(0));
+        f.dlg.OnRemove();
+        QCOMPARE(f.tree.topLevelItemCount(), 0);
+        f.dlg.OnRemove();  // nothing selected: nothing happens
+    }
+
+    void resultsFileNamesAndEmptyTree()
+    {
+        Fixture f;
+        f.frame.Action(ID_BATCH_TEST)->trigger();
+        QCOMPARE(f.Save(), QByteArray());  // an empty tree gives an empty file
+        QCOMPARE(f.prompts.savePrompts, QStringList{"ReadResults.csv"});
+        QCOMPARE(f.prompts.saveSuffixes, QStringList{"log"});
+        QCOMPARE(f.prompts.saveFilters.value(0),
+                 QStringLiteral("Log files(*.log);;Text files(*.txt);;Comma separated files(*.csv);;"
+                                "All Files (*)"));
+        f.Save();
+        QCOMPARE(f.prompts.savePrompts.value(1), QStringLiteral("out.csv"));
+        f.dlg.reject();
+        f.frame.Action(ID_BATCH_TEST)->trigger();
+        f.Save();
+        QCOMPARE(f.prompts.savePrompts.value(2), QStringLiteral("ReadResults.csv"));
+
+        f.prompts.saveAnswers << f.images.Path(QStringLiteral("no/such/folder/x.csv"));
+        f.dlg.OnSaveCsv();
+        QCOMPARE(f.prompts.messages.size(), 1);
+    }
+
+    void resultsFileQuotesAwkwardText()
+    {
+        // A decoded text with quotes, a comma, "=" and a line break must not
+        // break the line for a comma-separated reader.
+        Fixture f;
+        f.Add({f.images.Grey(QStringLiteral("q.png"), 20, 20)});
+        QTreeWidgetItem* file = f.tree.topLevelItem(0)->child(0);
+        auto* result = new QTreeWidgetItem(file, QStringList("Result = \"say \"hi\", x=1\n\""));
+        result->setData(0, CBatchDlg::kDecodedRole, QByteArray("say \"hi\", x=1\n"));
+        new QTreeWidgetItem(result, QStringList("Contrast = 20"));
+        const QByteArray folder = QFileInfo(f.images.Path("q.png")).absolutePath().toLocal8Bit() + "/";
+        QCOMPARE(f.Save(), "\"" + folder + "\",\"q.png\",Result ,\" \"\"say \"\"hi\"\", x=1\n\"\"\","
+                                           "Contrast , 20,\r\n");
+    }
+};
+
+QTEST_MAIN(BatchTest)
+#include "BatchTest.moc"

@@ -1,0 +1,202 @@
+// The Read command: the reader settings it makes from the properties, the
+// result dialog's texts and the overlay state it leaves.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "CDorvaneDoc.h"
+#include "CDorvaneView.h"
+#include "DialogUnits.h"
+#include "FakePrompts.h"
+#include "ResultTexts.h"
+#include "TestImages.h"
+
+namespace {
+
+struct Shown {
+    QString title, status, text, time, info;
+};
+
+// Answers the result dialog, keeping what it showed.
+struct ResultCatcher : FakePrompts {
+    QList<Shown> shown;
+    ResultCatcher()
+    {
+        onExec = [this](QDialog& d) {
+            shown << Shown{d.windowTitle(), dlu::Control<QLabel>(&d, 1006)->text(),
+                           dlu::Control<QPlainTextEdit>(&d, 1005)->toPlainText(),
+                           dlu::Control<QLabel>(&d, 1007)->text(),
+                           dlu::Control<QLabel>(&d, 1009)->text()};
+            return int(QDialog::Accepted);
+        };
+    }
+};
+
+}  // namespace
+
+class ReadCommandTest : public QObject {
+    Q_OBJECT
+private slots:
+    void settingsMadeFromTheProperties_data()
+    {
+        // Properties: rows, columns, edge threshold, adaptive, module size,
+        // timeout, straightness, gap, disable ECC.
+        QTest::addColumn<QList<int>>("properties");
+        // Record: contrast, edge adapt, min module size, timeout, columns,
+        // rows, error correction flag, straightness, max gap.
+        QTest::addColumn<QList<int>>("record");
+        QTest::newRow("defaults") << QList<int>{0, 0, 20, 50, 6, 1000, 0, 0, 0}
+                                  << QList<int>{20, 50, 6, 1000, 0, 0, 1, 25, 6};
+        QTest::newRow("threshold 300 refused, all others set")
+            << QList<int>{12, 12, 300, 0, 8, 250, 40, 9, 1}
+            << QList<int>{20, 0, 8, 250, 12, 12, 0, 40, 9};
+        QTest::newRow("negative threshold refused") << QList<int>{0, 0, -1, 50, 6, 1000, 0, 0, 0}
+                                                    << QList<int>{20, 50, 6, 1000, 0, 0, 1, 25, 6};
+        QTest::newRow("threshold 255 taken") << QList<int>{0, 0, 255, 50, 6, 1000, 0, 0, 0}
+                                             << QList<int>{255, 50, 6, 1000, 0, 0, 1, 25, 6};
+        QTest::newRow("7x7 is no symbol: automatic") << QList<int>{7, 7, 20, 50, 6, 1000, 0, 0, 0}
+                                                     << QList<int>{20, 50, 6, 1000, 0, 0, 1, 25, 6};
+        QTest::newRow("8 rows, 18 columns") << QList<int>{8, 18, 20, 50, 6, 1000, 0, 0, 0}
+                                            << QList<int>{20, 50, 6, 1000, 18, 8, 1, 25, 6};
+        QTest::newRow("18 rows, 8 columns: automatic") << QList<int>{18, 8, 20, 50, 6, 1000, 0, 0, 0}
+                                                       << QList<int>{20, 50, 6, 1000, 0, 0, 1, 25, 6};
+        // The gap follows the module size unless set after it.
+        QTest::newRow("module 11, no gap") << QList<int>{0, 0, 20, 50, 11, 1000, 0, 0, 0}
+                                           << QList<int>{20, 50, 11, 1000, 0, 0, 1, 25, 11};
+        QTest::newRow("module 11, gap 3") << QList<int>{0, 0, 20, 50, 11, 1000, 0, 3, 0}
+                                          << QList<int>{20, 50, 11, 1000, 0, 0, 1, 25, 3};
+    }
+    void settingsMadeFromTheProperties()
+    {
+        QFETCH(QList<int>, properties);
+        QFETCH(QList<int>, record);
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        view.m_rows = properties[0];
+        view.m_columns = properties[1];
+        view.m_edgeThreshold = properties[2];
+        view.m_adaptive = properties[3];
+        view.m_moduleSize = properties[4];
+        view.m_timeout = properties[5];
+        view.m_straightness = properties[6];
+        view.m_gap = properties[7];
+        view.m_disableEcc = properties[8];
+        view.OnRead();
+        const CcDMCode& c = view.m_code;
+        QCOMPARE((QList<int>{c.GetContrast(), c.GetEdgeAdapt(), c.GetMinModuleSize(),
+                             c.GetTimeout(), c.GetSize().cx, c.GetSize().cy,
+                             c.GetErrorCorrectionFlag(), c.GetStraight(), c.GetMaxGap()}),
+                 record);
+        QCOMPARE(prompts.shown.size(), 1);
+    }
+
+    void regionAndMirrorGoToTheImageView()
+    {
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        // Never loaded: the initial region does not fit and is refused.
+        view.OnRead();
+        CRect roi = view.m_dib.GetRoi();
+        QVERIFY(roi.right <= 0 && roi.bottom <= 0);  // the empty image's own region
+
+        TestImages images;
+        QCOMPARE(view.LoadImageFile(images.Grey(QStringLiteral("g.png"), 80, 60)), 0);
+        view.m_roi = {5, 6, 70, 50};
+        view.m_mirror = 1;
+        view.OnRead();
+        roi = view.m_dib.GetRoi();
+        QCOMPARE(QList<int>({roi.left, roi.top, roi.right, roi.bottom}), QList<int>({5, 6, 70, 50}));
+        bool mx = false, my = true;
+        view.m_dib.GetMirror(mx, my);
+        QVERIFY(mx);
+        QVERIFY(!my);
+        QCOMPARE(view.m_dib.GetWidth(), 80);
+        QCOMPARE(view.m_dib.GetBitsPerPixel(), 8);
+    }
+
+    void failedReadReportsInTheDialog()
+    {
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        TestImages images;
+        QCOMPARE(view.LoadImageFile(images.Grey(QStringLiteral("blank.png"), 64, 64)), 0);
+        view.m_found = 0;
+        view.OnRead();
+        QCOMPARE(prompts.shown.size(), 1);
+        const Shown& s = prompts.shown.first();
+        QCOMPARE(s.title, QStringLiteral("Read Result"));
+        QCOMPARE(s.status, QStringLiteral("Unknown error [No edges found]"));
+        QCOMPARE(s.text, QString());
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d{6} s$")).match(s.time).hasMatch(),
+                 qPrintable(s.time));
+        QCOMPARE(s.info.count(u'\n'), 3);
+        QVERIFY(s.info.startsWith(QStringLiteral("Code size 0x0\nModule size ")));
+        QCOMPARE(view.m_found, 0);
+        // The grid counts come from the record whatever the outcome.
+        QCOMPARE(view.m_gridRows, 0);
+        QCOMPARE(view.m_gridCols, 0);
+    }
+
+    void infoText_data()
+    {
+        QTest::addColumn<QList<int>>("values");  // module cx, cy, file id, position, total
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<QString>("info");
+        QTest::newRow("rounding up") << QList<int>{2996, 3004, 0, 0, 0} << 1.5708
+                                     << "Code size 16x12\nModule size 3x3\nAngle 90.0\nError count 2";
+        QTest::newRow("half rounds up") << QList<int>{2499, 2500, 0, 0, 0} << 0.0
+                                        << "Code size 16x12\nModule size 2x3\nAngle 0.0\nError count 2";
+        QTest::newRow("structured append")
+            << QList<int>{6000, 6000, 5, 2, 3} << 3.14159
+            << "Code size 16x12\nModule size 6x6\nAngle 180.0\nError count 2\n"
+               "Structured Append symbol 2 of 3\nFile ID 5";
+        QTest::newRow("no file id, no append lines") << QList<int>{6000, 6000, 0, 2, 3} << 0.0
+                                                     << "Code size 16x12\nModule size 6x6\nAngle 0.0\nError count 2";
+    }
+    void infoText()
+    {
+        QFETCH(QList<int>, values);
+        QFETCH(double, angle);
+        QFETCH(QString, info);
+        QCOMPARE(ReadInfoText({16, 12}, {values[0], values[1]}, angle, 2, values[3], values[4],
+                              values[2]),
+                 info);
+    }
+
+    void timeTextHasSixDecimals()
+    {
+        QCOMPARE(ReadTimeText(0.0123456789), QStringLiteral("0.012346 s"));
+        QCOMPARE(ReadTimeText(2.0), QStringLiteral("2.000000 s"));
+    }
+
+    void zoomImageEnlargesOnceBeforeReading()
+    {
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        TestImages images;
+        QCOMPARE(view.LoadImageFile(images.Grey(QStringLiteral("z.png"), 40, 30)), 0);
+        view.m_roi = {1, 2, 30, 20};
+        view.m_zoomImage = 1;
+        view.OnRead();
+        QCOMPARE(view.m_image.width, 80);
+        QCOMPARE(view.m_zoom, 2);
+        CRect roi = view.m_dib.GetRoi();
+        QCOMPARE(QList<int>({roi.left, roi.top, roi.right, roi.bottom}), QList<int>({2, 4, 60, 40}));
+        view.OnRead();
+        QCOMPARE(view.m_image.width, 80);
+
+        // After Zoom X2 by hand the read does not enlarge again.
+        QCOMPARE(view.LoadImageFile(images.Grey(QStringLiteral("z.png"), 40, 30)), 0);
+        view.OnZoomX2();
+        view.OnRead();
+        QCOMPARE(view.m_image.width, 80);
+    }
+};
+
+QTEST_MAIN(ReadCommandTest)
+#include "ReadCommandTest.moc"
