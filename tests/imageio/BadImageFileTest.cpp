@@ -34,9 +34,9 @@ QByteArray BigEndian32(std::uint32_t v)
 
 // A well-formed PNG signature and header chunk claiming a huge grey picture,
 // followed by nothing: a loader that trusts it would ask for 10 GB.
-QByteArray HugePngHeader()
+QByteArray HugePngHeader(std::uint32_t width = 100000, std::uint32_t height = 100000)
 {
-    QByteArray chunk = "IHDR" + BigEndian32(100000) + BigEndian32(100000);
+    QByteArray chunk = "IHDR" + BigEndian32(width) + BigEndian32(height);
     chunk += QByteArray("\x08\x00\x00\x00\x00", 5);     // 8-bit grey, no interlace
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + BigEndian32(13) + chunk + BigEndian32(Crc32(chunk));
 }
@@ -84,6 +84,9 @@ TEST(BadImageFile, IsRefusedWithAReason)
         {dir.Write("text.png", "just some words, not a picture\n"), "not an image"},
         {dir.Write("truncated.png", png.left(png.size() / 2)), "cannot decode"},
         {dir.Write("huge.png", HugePngHeader()), "image too large: 100000 x 100000"},
+        // Sides near 2^32, whose product does not fit a signed 64-bit number.
+        {dir.Write("overflow.png", HugePngHeader(0xF0000000u, 0xA8000000u)),
+         "image too large: 4026531840 x 2818572288"},
         {dir.Write("huge.bmp", HugeBmpHeader()), "image too large: 100000 x 100000"},
     };
     for (const Case& c : cases) {
