@@ -191,7 +191,8 @@ int LoadImageFile(const QString& path, DibImage& image, QString* reason)
         return Fail(image, reason, QStringLiteral("empty file"));
 
     const Header header = ReadHeader(file.peek(32));
-    if (header.width * header.height > kMaxImagePixels)
+    // A PNG side can be close to 2^32: dividing keeps the test from overflowing.
+    if (header.height > 0 && header.width > kMaxImagePixels / header.height)
         return Fail(image, reason, TooLarge(header.width, header.height));
 
     // Qt refuses to allocate more than this for one picture; the size check
