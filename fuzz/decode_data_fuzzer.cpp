@@ -7,7 +7,6 @@
 // give the same result: nothing but the documented fields carries over.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "DecodingFuzzAccess.h"

@@ -4,7 +4,6 @@
 // zero (no limit) and negative limits are used as they come.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "CDib.h"
@@ -68,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // caught by AddressSanitizer.
     const int stride = in.Stride();
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * in.height);
-    std::memcpy(pixels.data(), reader.Rest(), std::min(pixels.size(), reader.RestSize()));
+    std::copy_n(reader.Rest(), std::min(pixels.size(), reader.RestSize()), pixels.begin());
     std::uint8_t* top = pixels.data();
     int pitch = stride;
     if (in.flags & dmfuzz::kNegativePitch) {

@@ -6,7 +6,6 @@
 // finds nothing to correct.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -31,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         length = needed + amount;
 
     std::vector<unsigned char> codewords(static_cast<std::size_t>(length));
-    std::memcpy(codewords.data(), in.Rest(), std::min(codewords.size(), in.RestSize()));
+    std::copy_n(in.Rest(), std::min(codewords.size(), in.RestSize()), codewords.begin());
     const std::vector<unsigned char> original = codewords;
 
     constexpr int kUntouched = 0x5EED;
