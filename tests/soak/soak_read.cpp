@@ -6,7 +6,7 @@
 //
 //   build-asan/tests/soak/soak_read [ROUNDS] [FOLDER...]
 //
-// Fails when an image reads differently in a later round than in its first
+// Fails when an image cannot be loaded, reads differently in a later round than in its first
 // (anything but a time-out), or when the resident memory at the end exceeds
 // the level after the first tenth of the work by more than 10% + 16 MB.
 #include <QDirIterator>
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
 
     const long total = static_cast<long>(rounds) * images.size();
     std::vector<Outcome> first(static_cast<size_t>(images.size()));
-    std::atomic<long> next{0}, done{0}, mismatches{0}, timeouts{0}, decoded{0};
+    std::atomic<long> next{0}, done{0}, mismatches{0}, timeouts{0}, decoded{0}, unreadable{0};
     std::mutex firstLock;
     const long startMb = ResidentMegabytes();
     const auto started = std::chrono::steady_clock::now();
@@ -134,7 +134,8 @@ int main(int argc, char** argv)
                                      first[index].error, o.error);
                 }
             }
-            decoded += (o.flags & 1) != 0;
+            decoded += o.flags > 0 && (o.flags & 1) != 0;
+            unreadable += o.flags < 0;
             ++done;
         }
     };
@@ -155,13 +156,14 @@ int main(int argc, char** argv)
         tenthMb = endMb;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    std::printf("images %lld, rounds %d, reads %ld in %.0f s, decoded %ld, timed out %ld, differing %ld\n",
+    std::printf("images %lld, rounds %d, reads %ld in %.0f s, decoded %ld, timed out %ld, not loaded %ld, "
+                "differing %ld\n",
                 static_cast<long long>(images.size()), rounds, total, seconds, decoded.load(), timeouts.load(),
-                mismatches.load());
+                unreadable.load(), mismatches.load());
     std::printf("resident memory: start %ld MB, after a tenth %ld MB, end %ld MB, peak %ld MB\n", startMb, tenthMb,
                 endMb, peakMb);
     const bool grew = endMb > tenthMb + tenthMb / 10 + 16;
     if (grew)
         std::printf("memory grew\n");
-    return mismatches == 0 && !grew ? 0 : 1;
+    return mismatches == 0 && unreadable == 0 && !grew ? 0 : 1;
 }
