@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "../edges/CEdgeTracker.h"
 #include "../edges/EdgeRecord.h"
+#include "../location/LocationTypes.h"
 #include "../sampling/C2DArray.h"
 #include "CDib.h"
 #include "CcDMCode.h"
@@ -74,6 +76,15 @@ private:
 
     // ---- location (location/) ----
     int ScanRoi();
+    // Works one scan line from both ends; true when the search is over
+    // (decoded or timed out), with its status in result.
+    bool ScanLine(int y, int& result);
+    int TraceVerticalEdge(const CEdgeTracker& found);
+    int FindOtherEdges(const CEdgeTracker& edgeProbe, double intercept, double slope);
+    int TraceSide(int x0, int y0, int dx, int dy, int hx, int hy, int qx, int qy, const CEdgeTracker& probeTemplate,
+                  int step, int minLength, int maxGap, int maxDeviation, int minCoverage, FittedSide& side);
+    int ClipToRoi(int x, int y, int dx, int dy, int& ox, int& oy) const;
+    int IntersectLines(const FittedLine& line1, const FittedLine& line2, CPoint& point) const;
 
     // ---- sampling (sampling/) ----
     // Turns the four corners in Code into a decoded symbol or a status.
@@ -128,6 +139,25 @@ private:
     // ---- fields: edges ----
 
     // ---- fields: location ----
+    // Working trackers and point arrays of the finder. They live in the
+    // driver so that their storage is reused from candidate to candidate.
+    CEdgeTracker ScanLeft;
+    CEdgeTracker ScanRight;
+    EdgeRecord ScanRecords[5];
+    CEdgeTracker EdgeProbe;
+    EdgeRecord EdgeProbeRecords[10];
+    CEdgeTracker SideTemplate;
+    EdgeRecord SideRecords[10];
+    CEdgeTracker SearchProbe;
+    CEdgeTracker FollowProbe;
+    std::vector<int> EdgeX;
+    std::vector<int> EdgeY;
+    std::vector<int> PathX;
+    std::vector<int> PathY;
+    std::vector<int> SideX;
+    std::vector<int> SideY;
+    // When set, every candidate handed to sampling is appended here (tests).
+    std::vector<LocatedCandidate>* CandidateLog = nullptr;
 
     // ---- fields: sampling ----
     // Work grids of the adaptive binarisation, kept so that repeated

@@ -1,2 +1,7 @@
 target_sources(dmengine PRIVATE
-    location/ScanRoi.cpp)
+    location/ClipToRoi.cpp
+    location/FindOtherEdges.cpp
+    location/IntersectLines.cpp
+    location/ScanRoi.cpp
+    location/TraceSide.cpp
+    location/TraceVerticalEdge.cpp)

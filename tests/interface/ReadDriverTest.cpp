@@ -57,6 +57,7 @@ TEST(ReadDriver, NegativeTimeoutEndsTheReadAtOnce)
     code.SetTimeout(-1);
     CcDMRead reader;
     EXPECT_EQ(reader.Read(&image, &code), 16);
+    EXPECT_EQ(code.GetError(), 138);
     EXPECT_GT(code.GetExecTime(), 0.0);
 }
 

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
-TEST(UmbrellaHeader, ReadsAnEmptyImageWithoutFindingAnything)
+#include <vector>
+
+TEST(UmbrellaHeader, ReadsABlankImageWithoutFindingAnything)
 {
+    std::vector<unsigned char> white(100 * 100, 255);
     CDib image;
+    image.Attach(white.data(), 100, 100, 100, 8);
     CcDMCode code;
     code.Initialise(1);
     code.SetAutoSize();
