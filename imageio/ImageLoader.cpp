@@ -1,10 +1,12 @@
 #include "ImageLoader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,47 @@ Header ReadHeader(const QByteArray& head)
         return {std::llabs(static_cast<long long>(le32(18))), std::llabs(static_cast<long long>(le32(22))), le16(28)};
     }
     return {};
+}
+
+std::uint32_t Crc32(const char* data, qsizetype size, std::uint32_t crc = 0xFFFFFFFFu)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    for (qsizetype i = 0; i < size; ++i)
+        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+// Walks a PNG's chunks up to IEND, checking lengths and checksums. A cut or
+// damaged file is refused here with a precise reason, before the decoder
+// (which would print its own complaints) sees it. Answers an empty string
+// when the file is whole.
+QString PngDamage(const QByteArray& bytes)
+{
+    qsizetype at = 8;
+    while (at + 12 <= bytes.size()) {
+        const auto byte = [&](qsizetype i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+        const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+        if (length > static_cast<std::uint64_t>(bytes.size() - at - 12))
+            return QStringLiteral("truncated PNG file");
+        const QByteArray type = bytes.mid(at + 4, 4);
+        const qsizetype end = at + 8 + static_cast<qsizetype>(length);
+        const std::uint32_t stored = byte(end) << 24 | byte(end + 1) << 16 | byte(end + 2) << 8 | byte(end + 3);
+        if ((Crc32(bytes.constData() + at + 4, static_cast<qsizetype>(length) + 4) ^ 0xFFFFFFFFu) != stored)
+            return QStringLiteral("damaged PNG file (bad checksum in its %1 chunk)").arg(QString::fromLatin1(type));
+        if (type == "IEND")
+            return {};
+        at = end + 4;
+    }
+    return QStringLiteral("truncated PNG file");
 }
 
 QString TooLarge(long long width, long long height)
@@ -172,6 +215,8 @@ void StorePixels(const QImage& decoded, DibImage& image)
     }
 }
 
+constexpr qint64 kMaxFileBytes = qint64{1} << 30;
+
 }  // namespace
 
 int LoadImageFile(const QString& path, DibImage& image, QString* reason)
@@ -190,15 +235,29 @@ int LoadImageFile(const QString& path, DibImage& image, QString* reason)
     if (file.size() == 0)
         return Fail(image, reason, QStringLiteral("empty file"));
 
+    if (file.size() > kMaxFileBytes)
+        return Fail(image, reason, QStringLiteral("file too large: %1 bytes").arg(file.size()));
+
     const Header header = ReadHeader(file.peek(32));
     // A PNG side can be close to 2^32: dividing keeps the test from overflowing.
     if (header.height > 0 && header.width > kMaxImagePixels / header.height)
         return Fail(image, reason, TooLarge(header.width, header.height));
 
+    // The whole file is decoded from memory: its PNG chunks can be checked first.
+    QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        return Fail(image, reason, QStringLiteral("cannot read: ") + file.errorString());
+    file.close();
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        if (const QString damage = PngDamage(bytes); !damage.isEmpty())
+            return Fail(image, reason, damage);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+
     // Qt refuses to allocate more than this for one picture; the size check
     // below refuses bigger headers first, with a clearer message.
     QImageReader::setAllocationLimit(1024);
-    QImageReader reader(&file);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return Fail(image, reason, QStringLiteral("not an image file"));

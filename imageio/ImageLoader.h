@@ -13,7 +13,8 @@
 //   anything else (16-bit grey, 48-bit...)  32 bits without alpha
 //
 // Pictures larger than kMaxImagePixels are refused from their header, before
-// any pixel memory is taken.
+// any pixel memory is taken; files over 1 GiB are refused too. PNG files are
+// checked chunk by chunk (lengths and checksums) before they are decoded.
 #pragma once
 
 #include <QString>
@@ -33,7 +34,7 @@ constexpr long long kMaxImagePixels = 100'000'000;
 
 // Decodes the file at path into image. On failure the image is left empty and,
 // when reason is given, it receives one short line saying why ("no such file",
-// "permission denied", "not an image file", "image too large: ...").
+// "permission denied", "not an image file", "truncated PNG file", "image too large: ...").
 int LoadImageFile(const QString& path, DibImage& image, QString* reason = nullptr);
 
 }  // namespace dorvane

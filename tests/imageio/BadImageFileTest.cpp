@@ -63,6 +63,25 @@ QByteArray SmallPng()
     return bytes;
 }
 
+QByteArray Jpeg()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(qRgb(20, 120, 220));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// One byte of the compressed pixels changed: the IDAT chunk's checksum fails.
+QByteArray Damaged(QByteArray png)
+{
+    const qsizetype idat = png.indexOf("IDAT");
+    png[idat + 6] = char(png[idat + 6] ^ 0x55);
+    return png;
+}
+
 }  // namespace
 
 // Every bad file is refused with a negative code, an empty image and a reason
@@ -82,7 +101,10 @@ TEST(BadImageFile, IsRefusedWithAReason)
         {dir.Path("folder.png"), "is a directory"},
         {dir.Write("empty.png", {}), "empty file"},
         {dir.Write("text.png", "just some words, not a picture\n"), "not an image"},
-        {dir.Write("truncated.png", png.left(png.size() / 2)), "cannot decode"},
+        {dir.Write("truncated.png", png.left(png.size() / 2)), "truncated PNG file"},
+        {dir.Write("no-end.png", png.left(png.size() - 12)), "truncated PNG file"},
+        {dir.Write("damaged.png", Damaged(png)), "damaged PNG file (bad checksum in its IDAT chunk)"},
+        {dir.Write("cut.jpg", Jpeg().left(Jpeg().size() / 3)), "cannot decode"},
         {dir.Write("huge.png", HugePngHeader()), "image too large: 100000 x 100000"},
         // Sides near 2^32, whose product does not fit a signed 64-bit number.
         {dir.Write("overflow.png", HugePngHeader(0xF0000000u, 0xA8000000u)),

@@ -1,0 +1,66 @@
+#include "Batch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+ReadOutcome ReadItem(ImageReadSession& session, const InputItem& item, const ReaderSettings& settings,
+                     bool tryHarder)
+{
+    if (item.error.isEmpty())
+        return session.Read(item.path, settings, tryHarder);
+    ReadOutcome outcome;
+    outcome.path = item.path;
+    outcome.loadError = item.error;
+    return outcome;
+}
+
+}  // namespace
+
+void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings, bool tryHarder, int threads,
+             const std::function<void(size_t, const ReadOutcome&)>& deliver)
+{
+    threads = std::max(1, std::min<int>(threads, static_cast<int>(items.size())));
+    if (threads == 1) {
+        ImageReadSession session;
+        for (size_t i = 0; i < items.size(); ++i)
+            deliver(i, ReadItem(session, items[i], settings, tryHarder));
+        return;
+    }
+
+    std::vector<std::optional<ReadOutcome>> results(items.size());
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            ImageReadSession session;
+            for (size_t i = next++; i < items.size(); i = next++) {
+                ReadOutcome outcome = ReadItem(session, items[i], settings, tryHarder);
+                {
+                    const std::lock_guard lock(mutex);
+                    results[i] = std::move(outcome);
+                }
+                ready.notify_one();
+            }
+        });
+    }
+    // Deliver in order as soon as each next result is there; finished results
+    // are released after delivery to keep memory flat over long batches.
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [&] { return results[i].has_value(); });
+        const ReadOutcome outcome = std::move(*results[i]);
+        results[i].reset();
+        lock.unlock();
+        deliver(i, outcome);
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+}

@@ -1,0 +1,12 @@
+// Reads a list of images on N threads, one engine object per thread, and hands
+// every outcome to the caller on the calling thread in the input order.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "ImageRead.h"
+#include "Inputs.h"
+
+void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings, bool tryHarder, int threads,
+             const std::function<void(size_t index, const ReadOutcome&)>& deliver);

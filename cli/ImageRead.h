@@ -1,0 +1,64 @@
+// Reads one image file with one engine object: loading, the optional
+// enlargement and the engine calls in the same order as the desktop program's
+// Read command, and, when asked to try harder, the further attempts a patient
+// user would make.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+#include "BatchResultsFile.h"
+#include "DMReader.h"
+#include "DibImage.h"
+#include "ReaderSettings.h"
+
+struct ReadOutcome {
+    QString path;
+    bool loaded = false;
+    QString loadError;           // why the file could not be loaded
+    QString warning;             // e.g. a region of interest that did not fit
+
+    int width = 0;               // of the image as loaded
+    int height = 0;
+    int bitsPerPixel = 0;
+
+    int flags = 0;               // answer of CcDMRead::Read
+    bool decoded = false;        // flags bit 1
+    std::string text;            // the engine's text, every byte of it
+    int status = 0;
+    int progress = 0;
+    std::string report;          // ReportError()
+    CSize symbolSize{0, 0};      // cx = columns, cy = rows
+    CPoint corners[4] = {};
+    double angle = 0.0;          // radians
+    CSize moduleSize{0, 0};      // thousandths of a pixel
+    int errorCount = 0;
+    double readTime = 0.0;       // seconds, of the attempt reported
+    double totalReadTime = 0.0;  // seconds, of every attempt made
+    int saPosition = 0;
+    int saTotal = 0;
+    int fileId = 0;
+    int fnc1 = -1;
+    int zoom = 1;                // 2 when the attempt read an enlarged image
+    dorvane::ReadFigures figures;
+    std::string attempt;         // which attempt these results come from
+};
+
+class ImageReadSession {
+public:
+    // One engine object per session: use one session per thread.
+    ReadOutcome Read(const QString& path, const ReaderSettings& settings, bool tryHarder);
+
+private:
+    struct Attempt;
+    void ReadOnce(const dorvane::DibImage& image, const ReaderSettings& settings, ReadOutcome& out);
+
+    CcDMRead reader_;
+    CcDMCode code_;
+    CDib dib_;
+};
+
+// The image as the engine reads grey levels, at 8 bits, so that packed
+// indexed pictures can be enlarged too (values 0/128 for 1 bit, i x 16 for 4 bits).
+dorvane::DibImage ExpandToEightBits(const dorvane::DibImage& image);

@@ -1,0 +1,100 @@
+#include "JsonReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+using nlohmann::json;
+
+namespace {
+
+std::string Latin1ToUtf8(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | b >> 6);
+            out += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Full-precision doubles read badly in a report.
+double Round(double v, double unit)
+{
+    return std::round(v / unit) * unit;
+}
+
+double Round3(double v)
+{
+    return Round(v, 0.001);
+}
+
+}  // namespace
+
+std::string JsonText(const std::string& bytes)
+{
+    return json(Latin1ToUtf8(bytes)).dump(-1, ' ', true);
+}
+
+std::string Base64(const std::string& bytes)
+{
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8
+                           | static_cast<unsigned char>(bytes[i + 2]);
+        out += {kDigits[v >> 18], kDigits[v >> 12 & 63], kDigits[v >> 6 & 63], kDigits[v & 63]};
+    }
+    if (i + 1 == bytes.size()) {
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        out += {kDigits[v >> 18], kDigits[v >> 12 & 63], '=', '='};
+    } else if (i + 2 == bytes.size()) {
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += {kDigits[v >> 18], kDigits[v >> 12 & 63], kDigits[v >> 6 & 63], '='};
+    }
+    return out;
+}
+
+std::string JsonRecord(const ReadOutcome& o, const std::string& fileName)
+{
+    json j;
+    j["file"] = fileName;
+    if (!o.loaded) {
+        j["error"] = o.loadError.toStdString();
+        return j.dump(-1, ' ', true, json::error_handler_t::replace);
+    }
+    j["decoded"] = o.decoded;
+    j["text"] = Latin1ToUtf8(o.decoded ? o.text : std::string());
+    j["text_base64"] = Base64(o.decoded ? o.text : std::string());
+    j["status"] = o.status;
+    j["report"] = o.report;
+    j["progress"] = o.progress;
+    j["flags"] = o.flags;
+    j["attempt"] = o.attempt;
+    j["image"] = {{"width", o.width}, {"height", o.height}, {"bits_per_pixel", o.bitsPerPixel}, {"zoom", o.zoom}};
+    j["size"] = {{"rows", o.symbolSize.cy}, {"columns", o.symbolSize.cx}};
+    json corners = json::array();
+    for (const CPoint& p : o.corners)
+        corners.push_back({p.x, p.y});
+    j["corners"] = corners;
+    j["angle"] = Round3(o.angle * 180.0 / std::acos(-1.0));
+    j["module_size"] = {Round3(o.moduleSize.cx / 1000.0), Round3(o.moduleSize.cy / 1000.0)};
+    j["error_count"] = o.errorCount;
+    j["read_time"] = Round(o.totalReadTime, 1e-6);
+    if (o.fnc1 >= 0)
+        j["fnc1"] = o.fnc1;
+    if (o.saTotal > 0)
+        j["structured_append"] = {{"position", o.saPosition}, {"total", o.saTotal}, {"file_id", o.fileId}};
+    else
+        j["structured_append"] = nullptr;
+    if (!o.warning.isEmpty())
+        j["warning"] = o.warning.toStdString();
+    return j.dump(-1, ' ', true, json::error_handler_t::replace);
+}

@@ -1,0 +1,28 @@
+// dmread's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ReaderSettings.h"
+
+struct CommandLine {
+    std::vector<std::string> inputs;
+    bool recursive = false;
+    int jobs = 1;
+    bool raw = false;
+    bool json = false;
+    std::string csvFile;
+    bool tryHarder = false;
+    bool progress = true;
+    ReaderSettings reader;
+};
+
+// Parses argv. Answers the command line, or, when the program should stop
+// (help, version, a usage error), empty with exitCode set to 0 or 2; the
+// message has then already been printed.
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+// "LEFT,TOP,RIGHT,BOTTOM" -> rectangle; empty when malformed.
+std::optional<CRect> ParseRoi(const std::string& text);

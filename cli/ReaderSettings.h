@@ -1,0 +1,22 @@
+// The reader properties of one run, named and defaulted like the desktop
+// program's properties, plus the region of interest in engine coordinates.
+#pragma once
+
+#include <optional>
+
+#include "DMTypes.h"
+
+struct ReaderSettings {
+    int edgeThreshold = 20;      // SetContrast
+    int moduleSize = 6;          // SetMinModuleSize, 2 to 100
+    int timeout = 1000;          // milliseconds, 0 = no limit
+    int straightness = 0;        // SetStraight when > 0
+    int rows = 0;                // 0 to 144; rows and columns 0 = size found automatically
+    int columns = 0;
+    int gap = 0;                 // SetMaxGap when > 0
+    int adaptive = 50;           // SetEdgeAdapt, 0 to 100
+    bool zoom = false;           // enlarge the image once before reading
+    bool noEcc = false;          // read without error correction
+    bool mirror = false;         // mirror the image horizontally
+    std::optional<CRect> roi;    // left, top, right, bottom; absent = whole image
+};
