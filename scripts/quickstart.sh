@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds it, and reads the example images.
+# Installs what the project needs, builds it, and reads the sample images in
+# examples/, printing each file name and its decoded text.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-if [ -x build/cli/dmread ]; then
-    build/cli/dmread examples/
-fi
+echo
+echo "Reading the sample images in examples/ with build/cli/dmread:"
+build/cli/dmread --try-harder --no-progress examples/
