@@ -57,39 +57,43 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
                               .arg(image.width)
                               .arg(image.height);
     }
-    code_.Initialise(1);
-    code_.SetContrast(s.edgeThreshold);
-    code_.SetEdgeAdapt(s.adaptive);
-    code_.SetMinModuleSize(s.moduleSize);
-    code_.SetTimeout(s.timeout);
-    if (!code_.SetSize(s.rows, s.columns))
-        code_.SetAutoSize();
-    code_.SetErrorCorrectionFlag(s.noEcc ? 0 : 1);
+    // A fresh record for every read: Initialise leaves the corners and the
+    // module size of the previous read in place, and a failed read would then
+    // report another image's geometry (and differ with the thread it ran on).
+    CcDMCode code;
+    code.Initialise(1);
+    code.SetContrast(s.edgeThreshold);
+    code.SetEdgeAdapt(s.adaptive);
+    code.SetMinModuleSize(s.moduleSize);
+    code.SetTimeout(s.timeout);
+    if (!code.SetSize(s.rows, s.columns))
+        code.SetAutoSize();
+    code.SetErrorCorrectionFlag(s.noEcc ? 0 : 1);
     if (s.straightness > 0)
-        code_.SetStraight(s.straightness);
+        code.SetStraight(s.straightness);
     if (s.gap > 0)
-        code_.SetMaxGap(s.gap);
+        code.SetMaxGap(s.gap);
 
-    out.flags = reader_.Read(&dib_, &code_);
+    out.flags = reader_.Read(&dib_, &code);
     out.decoded = (out.flags & 1) != 0;
     out.text.clear();
-    if (const char* text = code_.GetText(); text && code_.GetTextLen() > 0)
-        out.text.assign(text, static_cast<size_t>(code_.GetTextLen()));
-    out.status = code_.GetError();
-    out.progress = code_.GetProgress();
-    out.report = code_.ReportError();
-    out.symbolSize = code_.GetSize();
-    code_.GetCorners(out.corners);
-    out.angle = code_.GetAngle();
-    out.moduleSize = code_.GetModuleSize();
-    out.errorCount = code_.GetErrorCount();
-    out.readTime = code_.GetExecTime();
+    if (const char* text = code.GetText(); text && code.GetTextLen() > 0)
+        out.text.assign(text, static_cast<size_t>(code.GetTextLen()));
+    out.status = code.GetError();
+    out.progress = code.GetProgress();
+    out.report = code.ReportError();
+    out.symbolSize = code.GetSize();
+    code.GetCorners(out.corners);
+    out.angle = code.GetAngle();
+    out.moduleSize = code.GetModuleSize();
+    out.errorCount = code.GetErrorCount();
+    out.readTime = code.GetExecTime();
     out.saPosition = out.saTotal = 0;
-    code_.GetSAInfo(&out.saPosition, &out.saTotal);
-    out.fileId = code_.GetCodeFileID();
-    out.fnc1 = code_.GetFNC1();
+    code.GetSAInfo(&out.saPosition, &out.saTotal);
+    out.fileId = code.GetCodeFileID();
+    out.fnc1 = code.GetFNC1();
     out.figures = {out.moduleSize.cx, out.moduleSize.cy, out.readTime, out.angle,
-                   out.errorCount, code_.GetMinModuleSize(), code_.GetContrast()};
+                   out.errorCount, code.GetMinModuleSize(), code.GetContrast()};
 }
 
 ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& settings, bool tryHarder)

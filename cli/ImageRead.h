@@ -55,7 +55,6 @@ private:
     void ReadOnce(const dorvane::DibImage& image, const ReaderSettings& settings, ReadOutcome& out);
 
     CcDMRead reader_;
-    CcDMCode code_;
     CDib dib_;
 };
 
