@@ -243,9 +243,10 @@ void CBatchDlg::RunAll()
             view->m_gridRows = code.GetSize().cy;
             view->m_gridCols = code.GetSize().cx;
             code.GetCorners(view->m_corners);
-            // Show each symbol found, outline and grid, as the Read command does.
+            // Show each symbol found, outline and grid, as the Read command
+            // does, at once: the run dispatches no events after a success.
             view->m_found = decoded ? 1 : 0;
-            view->update();
+            view->repaint();
         }
     }
 }

@@ -1,5 +1,8 @@
 // The Read command: the reader settings it makes from the properties, the
 // result dialog's texts and the overlay state it leaves.
+#include <cmath>
+#include <cstring>
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -11,6 +14,9 @@
 #include "FakePrompts.h"
 #include "ResultTexts.h"
 #include "TestImages.h"
+#include "ViewMapping.h"
+#include "support/SymbolBuilder.h"
+#include "support/SymbolRenderer.h"
 
 namespace {
 
@@ -32,6 +38,23 @@ struct ResultCatcher : FakePrompts {
         };
     }
 };
+
+// A rendered symbol saved as an 8-bit grey PNG; corners in image coordinates.
+QString SymbolImage(TestImages& images, const QString& name, const char* text,
+                    dmtest::RenderedSymbol& symbol)
+{
+    dmtest::RenderOptions options;
+    options.moduleSize = 7;
+    options.quietZone = 4;
+    options.rotationDegrees = 10;
+    symbol = dmtest::RenderSymbol(dmtest::BuildAsciiSymbol(text).modules, options);
+    QImage image(symbol.pixels.width, symbol.pixels.height, QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.scanLine(y),
+                    symbol.pixels.AttachBits() + qsizetype(y) * symbol.pixels.AttachPitch(),
+                    size_t(image.width()));
+    return images.Save(name, image);
+}
 
 }  // namespace
 
@@ -139,6 +162,52 @@ private slots:
         // The grid counts come from the record whatever the outcome.
         QCOMPARE(view.m_gridRows, 0);
         QCOMPARE(view.m_gridCols, 0);
+    }
+
+    void successfulReadShowsTextAndOutline()
+    {
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        view.resize(300, 300);
+        TestImages images;
+        dmtest::RenderedSymbol symbol;
+        QCOMPARE(view.LoadImageFile(SymbolImage(images, QStringLiteral("s.png"), "Dorvane", symbol)), 0);
+        view.m_showGrid = 1;
+        view.OnRead();
+        QCOMPARE(prompts.shown.size(), 1);
+        const Shown& s = prompts.shown.first();
+        QCOMPARE(s.text, QStringLiteral("Dorvane"));
+        QCOMPARE(s.status, QStringLiteral("No errors [Data decoded]"));
+        const QStringList info = s.info.split(u'\n');
+        QCOMPARE(info.size(), 4);
+        QCOMPARE(info[0], QStringLiteral("Code size 14x14"));
+        QCOMPARE(info[1], QStringLiteral("Module size 7x7"));
+        QVERIFY2(std::abs(info[2].mid(6).toDouble() - 10.0) <= 1.0, qPrintable(info[2]));
+        QCOMPARE(info[3], QStringLiteral("Error count 0"));
+        QCOMPARE(view.m_found, 1);
+        for (int k = 0; k < 4; ++k) {
+            QVERIFY(std::abs(view.m_corners[k].x - symbol.corners[k].x) <= 4);
+            QVERIFY(std::abs(view.m_corners[k].y - symbol.corners[k].y) <= 4);
+        }
+        QCOMPARE(view.m_gridRows, 14);
+        QCOMPARE(view.m_gridCols, 14);
+
+        // The outline is drawn in red where the mapping puts corner 1.
+        const QImage shot = view.grab().toImage();
+        const QPoint c1 = ImageToWindow(view.size(), QSize(view.m_image.width, view.m_image.height), false)
+                              .map(QPointF(view.m_corners[1].x, view.m_corners[1].y)).toPoint();
+        bool red = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                red = red || shot.pixel(c1.x() + dx, c1.y() + dy) == qRgb(255, 0, 0);
+        QVERIFY(red);
+
+        // A later failed read keeps the outline.
+        view.m_columns = view.m_rows = 10;  // the wrong size: nothing decodes
+        view.OnRead();
+        QCOMPARE(prompts.shown.last().text, QString());
+        QCOMPARE(view.m_found, 1);
     }
 
     void infoText_data()
