@@ -9,4 +9,4 @@ mkdir -p docs
 shoot() { xvfb-run -a -s "-screen 0 1280x1024x24" build/app/dorvane_screenshots docs "$@"; }
 shoot main "$corpus/datamatrix-2/01.png" 40 40 200 200
 shoot read "$corpus/datamatrix-2/01.png" 40 40 200 200
-shoot batch "$corpus"/datamatrix-2/0[1-4].png "$corpus"/datamatrix-1/{C40,X12,GUID,EDIFACT}.png "$corpus/datamatrix-1/C40.txt"
+shoot batch "$corpus"/datamatrix-2/{11,12,01,02,03,04,10}.png

@@ -116,8 +116,8 @@ int main(int argc, char** argv)
         shooter.files = args.mid(2);
         view->OnBatchTest();
         CBatchDlg& batch = view->m_batchDlg;
-        batch.resize(batch.size());
-        batch.move(frame.frameGeometry().right() - 80, 40);
+        frame.resize(1000, 620);
+        batch.move(frame.frameGeometry().right() - batch.width() - 10, 70);
         batch.OnAdd();
         batch.OnStartStop();
         return Shoot(out.filePath(QStringLiteral("batch-test.png")), {&frame, &batch}) ? 0 : 1;
