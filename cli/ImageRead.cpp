@@ -1,5 +1,6 @@
 #include "ImageRead.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "DoubleImage.h"
@@ -128,7 +129,9 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
 
     // What a patient user tries next, cheapest first: smaller modules, the
     // enlarged picture (for packed pictures through their grey levels), the
-    // mirrored picture. The first attempt's results stand when none reads.
+    // mirrored picture. A symbol that was found and sampled but did not
+    // decode is most likely mirrored, so then the mirror comes first. The
+    // first attempt's results stand when none reads.
     static const Attempt kAttempts[] = {
         {"module size 3", 3, false, false},
         {"module size 2", 2, false, false},
@@ -138,10 +141,17 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
         {"mirrored, module size 3", 3, false, true},
         {"mirrored, enlarged", 0, true, true},
     };
+    std::vector<const Attempt*> order;
+    for (const Attempt& a : kAttempts)
+        order.push_back(&a);
+    if (out.progress >= dm::kModulesSampled)
+        std::stable_partition(order.begin(), order.end(), [](const Attempt* a) { return a->mirror; });
+
     const ReadOutcome firstTry = out;
     const bool zoomed = first != &image;
     double totalTime = out.readTime;
-    for (const Attempt& a : kAttempts) {
+    for (const Attempt* attempt : order) {
+        const Attempt& a = *attempt;
         if ((a.moduleSize && a.moduleSize >= settings.moduleSize) || (a.enlarge && zoomed))
             continue;
         ReaderSettings s = settings;

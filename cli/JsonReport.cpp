@@ -25,14 +25,14 @@ std::string Latin1ToUtf8(const std::string& bytes)
 }
 
 // Full-precision doubles read badly in a report.
-double Round(double v, double unit)
+double Round(double v, double scale)
 {
-    return std::round(v / unit) * unit;
+    return std::round(v * scale) / scale;
 }
 
 double Round3(double v)
 {
-    return Round(v, 0.001);
+    return Round(v, 1e3);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ std::string JsonRecord(const ReadOutcome& o, const std::string& fileName)
     j["angle"] = Round3(o.angle * 180.0 / std::acos(-1.0));
     j["module_size"] = {Round3(o.moduleSize.cx / 1000.0), Round3(o.moduleSize.cy / 1000.0)};
     j["error_count"] = o.errorCount;
-    j["read_time"] = Round(o.totalReadTime, 1e-6);
+    j["read_time"] = Round(o.totalReadTime, 1e6);
     if (o.fnc1 >= 0)
         j["fnc1"] = o.fnc1;
     if (o.saTotal > 0)

@@ -91,7 +91,8 @@ TEST(DmreadBatch, TwoThreadsPrintWhatOneThreadPrints)
         }
         return out;
     };
-    const QStringList args = {"-r", "--no-progress", corpus};
+    // No time limit: under load a read near the limit could end differently.
+    const QStringList args = {"-r", "--no-progress", "--timeout", "0", corpus};
     const DmreadRun one = RunDmread(QStringList{"-j", "1"} + args);
     const DmreadRun two = RunDmread(QStringList{"-j", "2"} + args);
     EXPECT_EQ(one.exitCode, two.exitCode);
