@@ -3,11 +3,15 @@
 // pictures in the same run. Benchmark names are "<picture>/<reader>" so that
 // the readers of one picture sit next to each other in the report.
 //
-// Extra option besides Google Benchmark's own: --corpus=FOLDER (default: the
-// shared sample corpus the build was configured with).
+// Extra options besides Google Benchmark's own: --corpus=FOLDER (default: the
+// shared sample corpus the build was configured with) and --timeout=MS, the
+// time limit of the engine and of libdmtx (default 1000, the engine's own
+// default; 0 = none, for profiling under valgrind, where every read would
+// otherwise run into the limit).
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -73,18 +77,26 @@ void TimeBatch(benchmark::State& state, Reader* reader, const std::vector<BenchI
     }
 }
 
-std::string TakeCorpusOption(int& argc, char** argv)
+struct Options {
+    std::string corpusFolder = DORVANE_SHARED_DIR "/corpus";
+    int timeoutMs = 1000;
+};
+
+// Takes our own options out of argv, leaving the rest for Google Benchmark.
+Options TakeOptions(int& argc, char** argv)
 {
-    std::string folder = DORVANE_SHARED_DIR "/corpus";
+    Options options;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--corpus=", 9) == 0)
-            folder = argv[i] + 9;
+            options.corpusFolder = argv[i] + 9;
+        else if (std::strncmp(argv[i], "--timeout=", 10) == 0)
+            options.timeoutMs = std::atoi(argv[i] + 10);
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
-    return folder;
+    return options;
 }
 
 }  // namespace
@@ -92,7 +104,7 @@ std::string TakeCorpusOption(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const std::string corpusFolder = TakeCorpusOption(argc, argv);
+    const Options options = TakeOptions(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
@@ -107,13 +119,13 @@ int main(int argc, char** argv)
         dmbench::MakeBusyTexture("texture_640x480", 640, 480),
         dmbench::MakeBusyTexture("texture_1280x960", 1280, 960),
     };
-    static const std::vector<BenchImage> corpus = dmbench::LoadCorpus(corpusFolder);
+    static const std::vector<BenchImage> corpus = dmbench::LoadCorpus(options.corpusFolder);
 
     std::vector<std::unique_ptr<Reader>> readers;
-    readers.push_back(dmbench::MakeDorvaneReader());
+    readers.push_back(dmbench::MakeDorvaneReader(6, options.timeoutMs));
     if (auto zxing = dmbench::MakeZxingReader())
         readers.push_back(std::move(zxing));
-    if (auto dmtx = dmbench::MakeDmtxReader())
+    if (auto dmtx = dmbench::MakeDmtxReader(options.timeoutMs))
         readers.push_back(std::move(dmtx));
 
     for (const BenchImage& picture : pictures)
@@ -124,7 +136,7 @@ int main(int argc, char** argv)
 
     // The corpus with the defaults, and the engine once more with the smallest
     // module size it accepts for most of these small symbols.
-    auto smallModules = dmbench::MakeDorvaneReader(2);
+    auto smallModules = dmbench::MakeDorvaneReader(2, options.timeoutMs);
     if (!corpus.empty()) {
         for (const auto& reader : readers)
             benchmark::RegisterBenchmark((std::string("corpus/") + reader->Name()).c_str(), TimeBatch, reader.get(),
@@ -133,7 +145,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("corpus/Dorvane-min2", TimeBatch, smallModules.get(), &corpus)
             ->Unit(benchmark::kMillisecond);
     } else {
-        std::cerr << "no corpus pictures under " << corpusFolder << ": the batch is skipped\n";
+        std::cerr << "no corpus pictures under " << options.corpusFolder << ": the batch is skipped\n";
     }
 
     benchmark::RunSpecifiedBenchmarks();
