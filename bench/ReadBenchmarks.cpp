@@ -7,7 +7,11 @@
 // shared sample corpus the build was configured with) and --timeout=MS, the
 // time limit of the engine and of libdmtx (default 1000, the engine's own
 // default; 0 = none, for profiling under valgrind, where every read would
-// otherwise run into the limit).
+// otherwise run into the limit), and --outcomes, which times nothing but
+// prints every result field of the engine's read of each picture (the timed
+// ones, more rotations, sizes and textures, the corpus at two minimum module
+// sizes): two builds that print the same lines read alike, which is how a
+// speed change is checked for changed results.
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +84,7 @@ void TimeBatch(benchmark::State& state, Reader* reader, const std::vector<BenchI
 struct Options {
     std::string corpusFolder = DORVANE_SHARED_DIR "/corpus";
     int timeoutMs = 1000;
+    bool outcomes = false;
 };
 
 // Takes our own options out of argv, leaving the rest for Google Benchmark.
@@ -92,11 +97,47 @@ Options TakeOptions(int& argc, char** argv)
             options.corpusFolder = argv[i] + 9;
         else if (std::strncmp(argv[i], "--timeout=", 10) == 0)
             options.timeoutMs = std::atoi(argv[i] + 10);
+        else if (std::strcmp(argv[i], "--outcomes") == 0)
+            options.outcomes = true;
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
     return options;
+}
+
+// The pictures of --outcomes beyond the timed ones.
+std::vector<BenchImage> MorePictures()
+{
+    std::vector<BenchImage> more;
+    for (int degrees = 0; degrees < 360; degrees += 15)
+        more.push_back(dmbench::MakeSymbolImage("symbol24_rot" + std::to_string(degrees), 24, 6.0, degrees, 320, 320,
+                                                "Turned " + std::to_string(degrees)));
+    const int sizes[] = {10, 16, 32, 44, 88};
+    for (int size : sizes)
+        for (double degrees : {10.0, 55.0, 200.0})
+            more.push_back(dmbench::MakeSymbolImage(
+                "symbol" + std::to_string(size) + "_rot" + std::to_string(static_cast<int>(degrees)), size, 7.0,
+                degrees, size * 10 + 100, size * 10 + 60, "Size " + std::to_string(size)));
+    for (std::uint32_t seed = 1; seed <= 4; ++seed)
+        more.push_back(dmbench::MakeBusyTexture("texture_seed" + std::to_string(seed), 400, 300, seed));
+    return more;
+}
+
+int PrintOutcomes(const std::vector<BenchImage>& pictures, const std::vector<BenchImage>& corpus, int timeoutMs)
+{
+    auto print = [](Reader& reader, const std::string& label, const std::vector<BenchImage>& list) {
+        reader.KeepDetail(true);
+        for (const BenchImage& image : list)
+            std::cout << label << image.name << ": " << reader.Read(image).detail << "\n";
+    };
+    auto defaults = dmbench::MakeDorvaneReader(6, timeoutMs);
+    auto smallModules = dmbench::MakeDorvaneReader(2, timeoutMs);
+    print(*defaults, "", pictures);
+    print(*defaults, "", MorePictures());
+    print(*defaults, "corpus ", corpus);
+    print(*smallModules, "corpus min2 ", corpus);
+    return 0;
 }
 
 }  // namespace
@@ -120,6 +161,8 @@ int main(int argc, char** argv)
         dmbench::MakeBusyTexture("texture_1280x960", 1280, 960),
     };
     static const std::vector<BenchImage> corpus = dmbench::LoadCorpus(options.corpusFolder);
+    if (options.outcomes)
+        return PrintOutcomes(pictures, corpus, options.timeoutMs);
 
     std::vector<std::unique_ptr<Reader>> readers;
     readers.push_back(dmbench::MakeDorvaneReader(6, options.timeoutMs));

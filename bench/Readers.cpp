@@ -29,15 +29,43 @@ public:
         out.progress = Code.GetProgress();
         if (out.decoded)
             out.text = MessageBytes(std::string(Code.GetText(), static_cast<size_t>(Code.GetTextLen())));
+        if (WithDetail)
+            out.detail = Detail(flags);
         return out;
     }
 
+    void KeepDetail(bool keep) override { WithDetail = keep; }
+
 private:
+    std::string Detail(int flags) const
+    {
+        CPoint corners[4];
+        Code.GetCorners(corners);
+        std::string d = "flags " + std::to_string(flags) + " status " + std::to_string(Code.GetError()) +
+                        " progress " + std::to_string(Code.GetProgress()) + " corners";
+        for (const CPoint& c : corners)
+            d += " " + std::to_string(c.x) + "," + std::to_string(c.y);
+        const CSize size = Code.GetSize();
+        const CSize pitch = Code.GetModuleSize();
+        d += " size " + std::to_string(size.cy) + "x" + std::to_string(size.cx) + " pitch " +
+             std::to_string(pitch.cx) + "," + std::to_string(pitch.cy) + " corrected " +
+             std::to_string(Code.GetErrorCount()) + " text ";
+        const char* text = Code.GetText();
+        for (int i = 0; i < Code.GetTextLen(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            static const char kHex[] = "0123456789abcdef";
+            d += kHex[c >> 4];
+            d += kHex[c & 15];
+        }
+        return d;
+    }
+
     int MinModuleSize;
     int TimeoutMs;
     CDib Dib;
     CcDMCode Code;
     CcDMRead Engine;
+    bool WithDetail = false;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ struct ReadOutcome {
     std::string text;    // the message bytes, framing removed (see MessageBytes)
     int status = 0;      // reader-specific detail (the engine: its status code)
     int progress = 0;    // the engine only: furthest progress code
+    std::string detail;  // the engine only: every result field, for comparing builds
 };
 
 class Reader {
@@ -22,6 +23,8 @@ public:
     virtual ~Reader() = default;
     virtual const char* Name() const = 0;
     virtual ReadOutcome Read(const BenchImage& image) = 0;
+    // Fill ReadOutcome::detail from now on (where the reader has any).
+    virtual void KeepDetail(bool) {}
 };
 
 // The Dorvane engine with its default parameters, but the given minimum module
