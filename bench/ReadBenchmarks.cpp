@@ -118,7 +118,7 @@ std::vector<BenchImage> MorePictures()
         for (double degrees : {10.0, 55.0, 200.0})
             more.push_back(dmbench::MakeSymbolImage(
                 "symbol" + std::to_string(size) + "_rot" + std::to_string(static_cast<int>(degrees)), size, 7.0,
-                degrees, size * 10 + 100, size * 10 + 60, "Size " + std::to_string(size)));
+                degrees, size * 10 + 100, size * 10 + 60, "S" + std::to_string(size)));
     for (std::uint32_t seed = 1; seed <= 4; ++seed)
         more.push_back(dmbench::MakeBusyTexture("texture_seed" + std::to_string(seed), 400, 300, seed));
     return more;
