@@ -40,14 +40,14 @@ struct ResultCatcher : FakePrompts {
 };
 
 // A rendered symbol saved as an 8-bit grey PNG; corners in image coordinates.
-QString SymbolImage(TestImages& images, const QString& name, const char* text,
+QString SymbolImage(TestImages& images, const QString& name, const dmtest::BuiltSymbol& built,
                     dmtest::RenderedSymbol& symbol)
 {
     dmtest::RenderOptions options;
     options.moduleSize = 7;
     options.quietZone = 4;
     options.rotationDegrees = 10;
-    symbol = dmtest::RenderSymbol(dmtest::BuildAsciiSymbol(text).modules, options);
+    symbol = dmtest::RenderSymbol(built.modules, options);
     QImage image(symbol.pixels.width, symbol.pixels.height, QImage::Format_Grayscale8);
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(image.scanLine(y),
@@ -172,7 +172,7 @@ private slots:
         view.resize(300, 300);
         TestImages images;
         dmtest::RenderedSymbol symbol;
-        QCOMPARE(view.LoadImageFile(SymbolImage(images, QStringLiteral("s.png"), "Dorvane", symbol)), 0);
+        QCOMPARE(view.LoadImageFile(SymbolImage(images, QStringLiteral("s.png"), dmtest::BuildAsciiSymbol("Dorvane"), symbol)), 0);
         view.m_showGrid = 1;
         view.OnRead();
         QCOMPARE(prompts.shown.size(), 1);
@@ -208,6 +208,28 @@ private slots:
         view.OnRead();
         QCOMPARE(prompts.shown.last().text, QString());
         QCOMPARE(view.m_found, 1);
+    }
+
+    void structuredAppendSymbolAddsTwoLines()
+    {
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        TestImages images;
+        // Symbol 2 of 3, file id bytes 1 and 5, then "AB" in ASCII.
+        const std::vector<std::uint8_t> data = {233, (1 << 4) | (17 - 3), 1, 5, 'A' + 1, 'B' + 1};
+        dmtest::RenderedSymbol symbol;
+        const QString path = SymbolImage(
+            images, QStringLiteral("sa.png"),
+            dmtest::BuildSymbol(dmtest::SmallestSizeFor(int(data.size())), data), symbol);
+        QCOMPARE(view.LoadImageFile(path), 0);
+        view.OnRead();
+        const Shown& s = prompts.shown.value(0);
+        QCOMPARE(s.text, QStringLiteral("AB"));
+        const QStringList info = s.info.split(u'\n');
+        QCOMPARE(info.size(), 6);
+        QCOMPARE(info[4], QStringLiteral("Structured Append symbol 2 of 3"));
+        QCOMPARE(info[5], QStringLiteral("File ID 1005"));
     }
 
     void infoText_data()
