@@ -20,6 +20,7 @@
 namespace {
 
 const QString kCorpus = QDir::cleanPath(QStringLiteral(DORVANE_SHARED_DIR "/corpus/datamatrix-1"));
+const QString kExamples = QDir::cleanPath(QStringLiteral(DORVANE_SOURCE_DIR "/examples"));
 
 struct Fixture {
     FakePrompts prompts;
@@ -108,12 +109,14 @@ private slots:
         Fixture f;
         const QString blank = f.images.Grey(QStringLiteral("blank.png"), 60, 60);
         f.Add({kCorpus + "/C40.png", kCorpus + "/C40.txt", kCorpus + "/abcd-18x8.png"});
+        f.Add({kExamples + "/hello.png", kExamples + "/latin1-4bit.bmp"});
         f.Add({blank});
         f.dlg.OnStartStop();
         QCOMPARE(f.dlg.m_startButton->text(), QStringLiteral("Start"));
         QCOMPARE(f.dlg.m_running, 0);
 
         const QTreeWidgetItem* corpus = f.tree.topLevelItem(0);
+        const QTreeWidgetItem* examples = f.tree.topLevelItem(1);
         const QTreeWidgetItem* unloadable = corpus->child(1);
         QCOMPARE(f.Icons(unloadable), (QList<int>{6, 6}));
         QCOMPARE(unloadable->childCount(), 0);
@@ -121,8 +124,8 @@ private slots:
         const QRegularExpression detail(QStringLiteral(
             "^(Module Size = \\(\\d+x\\d+\\)|Read Time = \\d+\\.\\d{3}|Angle = \\d+\\.\\d|"
             "Error bits corrected = -?\\d+|Module Size = 6|Contrast = 20)$"));
-        for (const QTreeWidgetItem* file :
-             {corpus->child(0), corpus->child(2), f.tree.topLevelItem(1)->child(0)}) {
+        for (const QTreeWidgetItem* file : {corpus->child(0), corpus->child(2), examples->child(0),
+                                            examples->child(1), f.tree.topLevelItem(2)->child(0)}) {
             QCOMPARE(file->childCount(), 1);
             const QTreeWidgetItem* result = file->child(0);
             QCOMPARE(f.Icons(result), (QList<int>{3, 3}));
@@ -147,26 +150,37 @@ private slots:
             QCOMPARE(prefixes, (QStringList{"Module Size ", "Read Time ", "Angle ",
                                             "Error bits corrected ", "Module Size ", "Contrast "}));
         }
-        QCOMPARE(f.Icons(f.tree.topLevelItem(1)->child(0)), (QList<int>{7, 7}));
+        // The examples decode to their messages, byte for byte.
+        for (int i = 0; i < 2; ++i) {
+            QFile expected(kExamples + "/" + examples->child(i)->text(0).section(u'.', 0, 0) + ".txt");
+            QVERIFY(expected.open(QIODevice::ReadOnly));
+            QCOMPARE(examples->child(i)->child(0)->data(0, CBatchDlg::kDecodedRole).toByteArray(),
+                     expected.readAll());
+        }
+        QCOMPARE(f.Icons(f.tree.topLevelItem(2)->child(0)), (QList<int>{7, 7}));
         // The view ends on the last file read.
         QCOMPARE(f.view.GetDocument()->GetTitle(), QStringLiteral("blank.png"));
 
-        // The results file: one line per file item, every "=" as ",".
-        auto readLine = [&](const QTreeWidgetItem* file) {
+        // The results file: one line per file item, every "=" of the tree's
+        // lines as ","; a text with a comma is quoted as a whole.
+        const QString details = QStringLiteral(
+            "Module Size , \\(\\d+x\\d+\\),Read Time , \\d+\\.\\d{3},Angle , \\d+\\.\\d,"
+            "Error bits corrected , -?\\d+,Module Size , 6,Contrast , 20,\r\n");
+        auto corpusLine = [&](const QTreeWidgetItem* file) {
             const QVariant decoded = file->child(0)->data(0, CBatchDlg::kDecodedRole);
             if (!decoded.isValid())
                 return NoReadLine(kCorpus, file->text(0));
-            return QStringLiteral("\"%1\",\"%2\",Result , \"%3\",Module Size , \\(\\d+x\\d+\\),"
-                                  "Read Time , \\d+\\.\\d{3},Angle , \\d+\\.\\d,"
-                                  "Error bits corrected , -?\\d+,Module Size , 6,Contrast , 20,\r\n")
-                .arg(Escaped(kCorpus), Escaped(file->text(0)),
-                     Escaped(QString::fromLatin1(decoded.toByteArray()).replace(u'=', u',')));
+            const QString text = QString::fromLatin1(decoded.toByteArray());
+            [&] { QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[\",\r\n]")))); }();
+            return Escaped("\"" + kCorpus + "\",\"" + file->text(0) + "\",Result , \"" + text + "\",") +
+                   details;
         };
-        const QString expected = "^" + readLine(corpus->child(0)) +
-                                 Escaped("\"" + kCorpus + "\",\"C40.txt\",\r\n") +
-                                 readLine(corpus->child(2)) +
-                                 NoReadLine(QFileInfo(blank).absolutePath() + "/", "blank.png") +
-                                 "$";
+        const QString expected =
+            "^" + corpusLine(corpus->child(0)) + Escaped("\"" + kCorpus + "\",\"C40.txt\",\r\n") +
+            corpusLine(corpus->child(2)) +
+            Escaped("\"" + kExamples + "\",\"hello.png\",Result ,\" \"\"Hello, Dorvane!\"\"\",") + details +
+            Escaped("\"" + kExamples + "\",\"latin1-4bit.bmp\",Result , \"Gr\u00fc\u00dfe aus K\u00f6ln\",") + details +
+            NoReadLine(QFileInfo(blank).absolutePath() + "/", "blank.png") + "$";
         const QByteArray csv = f.Save();
         QVERIFY2(QRegularExpression(expected).match(QString::fromLatin1(csv)).hasMatch(), csv.constData());
     }
