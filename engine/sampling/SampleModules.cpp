@@ -23,11 +23,31 @@ inline CPoint Between(CPoint from, CPoint to, int k, int n)
             from.y - RoundedRatio(static_cast<long long>(from.y - to.y) * k, n)};
 }
 
-inline CPoint Along(CPoint left, CPoint right, int j, int n)
-{
-    return {left.x + RoundedRatio(static_cast<long long>(right.x - left.x) * j, n),
-            left.y + RoundedRatio(static_cast<long long>(right.y - left.y) * j, n)};
-}
+// Walks floor(d x j / n + 1/2) for j = 0, 1, 2 ... with additions only: the
+// same values as RoundedRatio(d x j, n), kept as quotient and remainder of
+// (2 d j + n) / 2n.
+struct RatioStepper {
+    long long value, rest, den, stepValue, stepRest;
+    RatioStepper(long long d, int n) : value(0), rest(n), den(2LL * n)
+    {
+        stepValue = (2 * d) / den;
+        stepRest = (2 * d) % den;
+        if (stepRest < 0) {
+            stepRest += den;
+            --stepValue;
+        }
+    }
+    int Next()
+    {
+        value += stepValue;
+        rest += stepRest;
+        if (rest >= den) {
+            rest -= den;
+            ++value;
+        }
+        return static_cast<int>(value);
+    }
+};
 
 }  // namespace
 
@@ -54,33 +74,32 @@ void CcDMRead::SampleModules()
         const CPoint lowerLeft = Between(c[0], c[1], k, rows);
         const CPoint lowerRight = Between(c[3], c[2], k, rows);
         if (k > 1 && (k - 1) % rowPeriod != 0 && k % rowPeriod != 0 && y < MapRows) {
+            // Column points along both lines, j = 0 ... cols - 1; module
+            // column j lies between points j and j + 1.
+            RatioStepper ux(upperRight.x - upperLeft.x, cols), uy(upperRight.y - upperLeft.y, cols);
+            RatioStepper lx(lowerRight.x - lowerLeft.x, cols), ly(lowerRight.y - lowerLeft.y, cols);
+            CPoint upper = upperLeft, lower = lowerLeft;
+            int phase = 0;  // j mod colPeriod
             int x = 0;
-            // The right column line of one cell is the left one of the next.
-            int nextJ = -1;
-            CPoint upperNext{}, lowerNext{};
-            for (int j = 1; j <= cols - 2 && x < MapCols; ++j) {
-                if (j % colPeriod == 0 || (j + 1) % colPeriod == 0)
-                    continue;
-                CPoint cell[4];
-                if (j == nextJ) {
-                    cell[0] = upperNext;
-                    cell[1] = lowerNext;
-                } else {
-                    cell[0] = Along(upperLeft, upperRight, j, cols);
-                    cell[1] = Along(lowerLeft, lowerRight, j, cols);
+            for (int j = 0; j <= cols - 2 && x < MapCols; ++j) {
+                const CPoint upperNext = {upperLeft.x + ux.Next(), upperLeft.y + uy.Next()};
+                const CPoint lowerNext = {lowerLeft.x + lx.Next(), lowerLeft.y + ly.Next()};
+                // Leave out the solid column, the timing column and the
+                // alignment pair between data regions.
+                if (j >= 1 && phase != 0 && phase != colPeriod - 1) {
+                    const CPoint cell[4] = {upper, lower, lowerNext, upperNext};
+                    int lo, mid, hi;
+                    SampleModule(cell, lo, mid, hi);
+                    // A read outside the region answers -1 and is kept as 255.
+                    SampleMin.SetAt(x, y, static_cast<unsigned char>(lo));
+                    SampleMedian.SetAt(x, y, static_cast<unsigned char>(mid));
+                    SampleMax.SetAt(x, y, static_cast<unsigned char>(hi));
+                    ++x;
                 }
-                cell[2] = Along(lowerLeft, lowerRight, j + 1, cols);
-                cell[3] = Along(upperLeft, upperRight, j + 1, cols);
-                upperNext = cell[3];
-                lowerNext = cell[2];
-                nextJ = j + 1;
-                int lo, mid, hi;
-                SampleModule(cell, lo, mid, hi);
-                // A read outside the region answers -1 and is kept as 255.
-                SampleMin.SetAt(x, y, static_cast<unsigned char>(lo));
-                SampleMedian.SetAt(x, y, static_cast<unsigned char>(mid));
-                SampleMax.SetAt(x, y, static_cast<unsigned char>(hi));
-                ++x;
+                upper = upperNext;
+                lower = lowerNext;
+                if (++phase == colPeriod)
+                    phase = 0;
             }
             ++y;
         }
