@@ -18,10 +18,11 @@ QLineEdit* Edit(QWidget* parent, int id, int x, int y)
     return edit;
 }
 
-void Label(QWidget* parent, const QString& text, int x, int y)
+// A label left of its field, ending short of the field's column.
+void Label(QWidget* parent, const QString& text, int x, int y, int width)
 {
     auto* label = new QLabel(text, parent);
-    dlu::Place(label, 0, x, y, 50, 8);
+    dlu::Place(label, 0, x, y, width, 8);
 }
 
 QCheckBox* Check(QWidget* parent, int id, const QString& text, int x, int y, int w)
@@ -37,14 +38,14 @@ CpropertyDlg::CpropertyDlg(QWidget* parent) : QDialog(parent)
 {
     dlu::SetupDialog(this, QStringLiteral("Reader Properties"), 220, 158);
 
-    Label(this, QStringLiteral("Edge threshold"), 7, 7);
-    Label(this, QStringLiteral("Module size"), 7, 27);
-    Label(this, QStringLiteral("Timeout"), 7, 47);
-    Label(this, QStringLiteral("Straightness"), 7, 66);
-    Label(this, QStringLiteral("Rows"), 7, 85);
-    Label(this, QStringLiteral("Gap"), 7, 104);
-    Label(this, QStringLiteral("Adaptive %"), 110, 7);
-    Label(this, QStringLiteral("Columns"), 110, 85);
+    Label(this, QStringLiteral("Edge threshold"), 7, 7, 50);
+    Label(this, QStringLiteral("Module size"), 7, 27, 50);
+    Label(this, QStringLiteral("Timeout"), 7, 47, 50);
+    Label(this, QStringLiteral("Straightness"), 7, 66, 50);
+    Label(this, QStringLiteral("Rows"), 7, 85, 50);
+    Label(this, QStringLiteral("Gap"), 7, 104, 50);
+    Label(this, QStringLiteral("Adaptive %"), 110, 7, 46);
+    Label(this, QStringLiteral("Columns"), 110, 85, 46);
 
     m_edgeThresholdEdit = Edit(this, 1000, 60, 7);
     m_moduleSizeEdit = Edit(this, 1001, 60, 27);

@@ -1,11 +1,14 @@
 // The view: loading, the window/image mapping, region editing with the
 // mouse, drawing, Zoom X2 and the grid toggle.
+#include <cstring>
+
 #include <QMouseEvent>
 #include <QTest>
 
 #include "CDorvaneDoc.h"
 #include "CDorvaneView.h"
 #include "FakePrompts.h"
+#include "DibDisplay.h"
 #include "FileFilters.h"
 #include "RoiEditing.h"
 #include "TestImages.h"
@@ -105,6 +108,40 @@ private slots:
         prompts.openFileAnswers << QString();  // cancelled: nothing happens
         f.view.OnFileOpen();
         QCOMPARE(prompts.messages.size(), 1);
+    }
+
+    void displayKeepsEveryDepthsColours_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("alpha");
+        QTest::addColumn<QByteArray>("topLeft");  // the pixel's bytes as stored
+        QTest::addColumn<QRgb>("colour");
+        // Indexed depths use the colour table: entry 1 is (blue 30, green 20, red 10).
+        QTest::newRow("1 bit") << 1 << false << QByteArray("\x80", 1) << qRgb(10, 20, 30);
+        QTest::newRow("4 bits") << 4 << false << QByteArray("\x10", 1) << qRgb(10, 20, 30);
+        QTest::newRow("8 bits") << 8 << false << QByteArray("\x01", 1) << qRgb(10, 20, 30);
+        QTest::newRow("16 bits 5-5-5") << 16 << false << QByteArray("\x1f\x7c", 2) << qRgb(255, 0, 255);
+        QTest::newRow("24 bits") << 24 << false << QByteArray("\x03\x02\x01", 3) << qRgb(1, 2, 3);
+        QTest::newRow("32 bits") << 32 << false << QByteArray("\x03\x02\x01\x00", 4) << qRgb(1, 2, 3);
+        QTest::newRow("32 bits alpha") << 32 << true << QByteArray("\x03\x02\x01\x80", 4)
+                                       << qRgba(1, 2, 3, 0x80);
+    }
+    void displayKeepsEveryDepthsColours()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, alpha);
+        QFETCH(QByteArray, topLeft);
+        QFETCH(QRgb, colour);
+        dorvane::DibImage dib;
+        QVERIFY(dib.Create(3, 2, depth));
+        dib.hasAlpha = alpha;
+        if (depth <= 8)
+            dib.colourTable[1] = {30, 20, 10, 0};
+        std::memcpy(dib.Row(0), topLeft.constData(), size_t(topLeft.size()));
+        const QImage shown = DibToQImage(dib);
+        QCOMPARE(shown.size(), QSize(3, 2));
+        QCOMPARE(shown.pixel(0, 0), colour);
+        QCOMPARE(qRed(shown.pixel(0, 1)), 0);  // rows in picture order: the lower row is zero
     }
 
     void imageToWindowMapping_data()
