@@ -21,6 +21,8 @@ bool CDorvaneApp::InitInstance()
     setApplicationDisplayName(QStringLiteral("Dorvane"));
 
     m_mainFrame = new CMainFrame;
+    // A usable first size; the window manager places the window.
+    m_mainFrame->resize(800, 600);
     if (!ProcessShellCommand(*m_mainFrame, arguments().mid(1)))
         return false;
     m_mainFrame->show();
