@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolButton>
 
 #include "CAboutDlg.h"
 #include "CBatchDlg.h"
