@@ -2,47 +2,83 @@
 
 #include <algorithm>
 #include <vector>
+#include <vector>
 
 #include "DoubleImage.h"
 #include "ImageLoader.h"
 
 using dorvane::DibImage;
 
+// One try of --try-harder: which picture, which minimum module size, mirrored or not.
 struct ImageReadSession::Attempt {
     const char* name;
     int moduleSize;     // 0: the one asked for
-    bool enlarge;
+    Picture picture;
     bool mirror;        // toggles the mirror asked for
 };
 
 namespace {
 
-CRect Doubled(const CRect& r)
+CRect Transformed(const CRect& r, int margin, int zoom)
 {
-    return {2 * r.left, 2 * r.top, 2 * r.right, 2 * r.bottom};
+    return {(r.left + margin) * zoom, (r.top + margin) * zoom, (r.right + margin) * zoom, (r.bottom + margin) * zoom};
+}
+
+int Luminance(int blue, int green, int red)
+{
+    return (blue + green + red) / 3;    // the grey level the engine reads from colour bytes
 }
 
 }  // namespace
 
-DibImage ExpandToEightBits(const DibImage& image)
+DibImage GreyLevels(const DibImage& image)
 {
-    if (image.IsEmpty() || image.bitsPerPixel >= 8)
-        return image;
     DibImage out;
-    if (!out.Create(image.width, image.height, 8))
+    if (image.IsEmpty() || !out.Create(image.width, image.height, 8))
         return out;
-    const int depth = image.bitsPerPixel;
     for (int i = 0; i < 256; ++i)
         out.colourTable[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
                               static_cast<std::uint8_t>(i), 0};
+    const int depth = image.bitsPerPixel;
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* src = image.Row(y);
         std::uint8_t* dst = out.Row(y);
         for (int x = 0; x < image.width; ++x) {
-            const int bit = depth * x;
-            dst[x] = static_cast<std::uint8_t>((src[bit / 8] << (bit % 8)) & (0xFF00 >> depth) & 0xFF);
+            int grey = 0;
+            if (depth <= 8) {
+                const int bit = depth * x;
+                const int index = (src[bit / 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1);
+                const DibImage::Colour& c = image.colourTable[index];
+                grey = Luminance(c[0], c[1], c[2]);
+            } else if (depth == 16) {
+                const int v = src[2 * x] | src[2 * x + 1] << 8;     // 5-5-5 RGB
+                grey = Luminance((v & 31) * 255 / 31, (v >> 5 & 31) * 255 / 31, (v >> 10 & 31) * 255 / 31);
+            } else {
+                const std::uint8_t* p = src + x * (depth / 8);
+                grey = Luminance(p[0], p[1], p[2]);
+            }
+            dst[x] = static_cast<std::uint8_t>(grey);
         }
     }
+    return out;
+}
+
+DibImage WithMargin(const DibImage& grey, int margin)
+{
+    DibImage out;
+    if (grey.IsEmpty() || grey.bitsPerPixel != 8
+        || !out.Create(grey.width + 2 * margin, grey.height + 2 * margin, 8))
+        return out;
+    out.colourTable = grey.colourTable;
+    std::uint8_t light = 0;
+    for (int x = 0; x < grey.width; ++x)
+        light = std::max({light, grey.Row(0)[x], grey.Row(grey.height - 1)[x]});
+    for (int y = 0; y < grey.height; ++y)
+        light = std::max({light, grey.Row(y)[0], grey.Row(y)[grey.width - 1]});
+    for (int y = 0; y < out.height; ++y)
+        std::fill(out.Row(y), out.Row(y) + out.width, light);
+    for (int y = 0; y < grey.height; ++y)
+        std::copy(grey.Row(y), grey.Row(y) + grey.width, out.Row(y + margin) + margin);
     return out;
 }
 
@@ -52,7 +88,7 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
     dib_.SetMirror(s.mirror, false);
     image.AttachTo(dib_);
     if (s.roi) {
-        const CRect roi = out.zoom == 2 ? Doubled(*s.roi) : *s.roi;
+        const CRect roi = Transformed(*s.roi, out.margin, out.zoom);
         if (dib_.SetRoi(roi) != 0)
             out.warning = QStringLiteral("region of interest does not fit the %1 x %2 image; reading all of it")
                               .arg(image.width)
@@ -97,10 +133,45 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
                    out.errorCount, code.GetMinModuleSize(), code.GetContrast()};
 }
 
+const DibImage* ImageReadSession::PictureFor(Picture picture, const DibImage& image, int& margin, int& zoom)
+{
+    margin = 0;
+    zoom = 1;
+    switch (picture) {
+    case Picture::AsLoaded:
+        return &image;
+    case Picture::Zoomed:
+        // Like the desktop program, --zoom enlarges only pictures of 8 bits or more.
+        if (image.bitsPerPixel < 8)
+            return &image;
+        if (zoomed_.IsEmpty())
+            zoomed_ = dorvane::DoubleImage(image);
+        zoom = zoomed_.IsEmpty() ? 1 : 2;
+        return zoomed_.IsEmpty() ? &image : &zoomed_;
+    case Picture::Enlarged:
+        // Through its grey levels, so that any depth and any palette order can be enlarged.
+        if (enlarged_.IsEmpty())
+            enlarged_ = dorvane::DoubleImage(GreyLevels(image));
+        zoom = 2;
+        return enlarged_.IsEmpty() ? nullptr : &enlarged_;
+    case Picture::MarginEnlarged:
+        // A light margin for symbols that touch the picture's edge, then enlarged.
+        margin = std::max(8, std::min(image.width, image.height) / 8);
+        if (margined_.IsEmpty())
+            margined_ = dorvane::DoubleImage(WithMargin(GreyLevels(image), margin));
+        zoom = 2;
+        return margined_.IsEmpty() ? nullptr : &margined_;
+    }
+    return nullptr;
+}
+
 ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& settings, bool tryHarder)
 {
     ReadOutcome out;
     out.path = path;
+    zoomed_.Clear();
+    enlarged_.Clear();
+    margined_.Clear();
     DibImage image;
     if (dorvane::LoadImageFile(path, image, &out.loadError) != dorvane::kLoadOk)
         return out;
@@ -109,37 +180,30 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
     out.height = image.height;
     out.bitsPerPixel = image.bitsPerPixel;
 
-    // Like the desktop program, --zoom enlarges only pictures of 8 bits or more.
-    DibImage enlarged;
-    const auto enlargedImage = [&](bool anyDepth) -> const DibImage* {
-        if (enlarged.IsEmpty())
-            enlarged = dorvane::DoubleImage(anyDepth ? ExpandToEightBits(image) : image);
-        return enlarged.IsEmpty() ? nullptr : &enlarged;
-    };
-    const DibImage* first = &image;
-    if (settings.zoom && image.bitsPerPixel >= 8 && enlargedImage(false)) {
-        first = &enlarged;
-        out.zoom = 2;
-    }
+    const Picture given = settings.zoom ? Picture::Zoomed : Picture::AsLoaded;
     out.attempt = "as given";
+    const DibImage* first = PictureFor(given, image, out.margin, out.zoom);
     ReadOnce(*first, settings, out);
     out.totalReadTime = out.readTime;
     if (out.decoded || !tryHarder)
         return out;
 
     // What a patient user tries next, cheapest first: smaller modules, the
-    // enlarged picture (for packed pictures through their grey levels), the
-    // mirrored picture. A symbol that was found and sampled but did not
-    // decode is most likely mirrored, so then the mirror comes first. The
-    // first attempt's results stand when none reads.
+    // enlarged picture, the enlarged picture with a margin for symbols that
+    // touch its edge, the mirrored picture. A symbol that was found and
+    // sampled but did not decode is most likely mirrored, so then the mirror
+    // comes first. The first attempt's results stand when none reads.
     static const Attempt kAttempts[] = {
-        {"module size 3", 3, false, false},
-        {"module size 2", 2, false, false},
-        {"enlarged", 0, true, false},
-        {"enlarged, module size 3", 3, true, false},
-        {"mirrored", 0, false, true},
-        {"mirrored, module size 3", 3, false, true},
-        {"mirrored, enlarged", 0, true, true},
+        {"module size 3", 3, Picture::AsLoaded, false},
+        {"module size 2", 2, Picture::AsLoaded, false},
+        {"enlarged", 0, Picture::Enlarged, false},
+        {"enlarged, module size 3", 3, Picture::Enlarged, false},
+        {"enlarged, module size 2", 2, Picture::Enlarged, false},
+        {"margin, enlarged, module size 3", 3, Picture::MarginEnlarged, false},
+        {"margin, enlarged, module size 2", 2, Picture::MarginEnlarged, false},
+        {"mirrored", 0, Picture::AsLoaded, true},
+        {"mirrored, module size 3", 3, Picture::AsLoaded, true},
+        {"mirrored, enlarged", 0, Picture::Enlarged, true},
     };
     std::vector<const Attempt*> order;
     for (const Attempt& a : kAttempts)
@@ -148,22 +212,22 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
         std::stable_partition(order.begin(), order.end(), [](const Attempt* a) { return a->mirror; });
 
     const ReadOutcome firstTry = out;
-    const bool zoomed = first != &image;
     double totalTime = out.readTime;
     for (const Attempt* attempt : order) {
         const Attempt& a = *attempt;
-        if ((a.moduleSize && a.moduleSize >= settings.moduleSize) || (a.enlarge && zoomed))
+        if (a.moduleSize && a.moduleSize >= settings.moduleSize)
             continue;
         ReaderSettings s = settings;
         if (a.moduleSize)
             s.moduleSize = a.moduleSize;
         if (a.mirror)
             s.mirror = !settings.mirror;
-        const DibImage* picture = zoomed ? first : &image;
-        if (a.enlarge && !(picture = enlargedImage(true)))
+        // With --zoom every attempt reads the zoomed picture or one built from the file.
+        const Picture picture = a.picture == Picture::AsLoaded ? given : a.picture;
+        const DibImage* p = PictureFor(picture, image, out.margin, out.zoom);
+        if (!p)
             continue;
-        out.zoom = picture == &image ? 1 : 2;
-        ReadOnce(*picture, s, out);
+        ReadOnce(*p, s, out);
         totalTime += out.readTime;
         if (out.decoded) {
             out.attempt = a.name;

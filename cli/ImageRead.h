@@ -41,6 +41,7 @@ struct ReadOutcome {
     int fileId = 0;
     int fnc1 = -1;
     int zoom = 1;                // 2 when the attempt read an enlarged image
+    int margin = 0;              // pixels added on each side before enlarging
     dorvane::ReadFigures figures;
     std::string attempt;         // which attempt these results come from
 };
@@ -51,13 +52,24 @@ public:
     ReadOutcome Read(const QString& path, const ReaderSettings& settings, bool tryHarder);
 
 private:
+    enum class Picture { AsLoaded, Zoomed, Enlarged, MarginEnlarged };
     struct Attempt;
+    // The picture to read, made once per file; margin and zoom say how its
+    // coordinates relate to the file's. Null when it cannot be made.
+    const dorvane::DibImage* PictureFor(Picture picture, const dorvane::DibImage& image, int& margin, int& zoom);
     void ReadOnce(const dorvane::DibImage& image, const ReaderSettings& settings, ReadOutcome& out);
 
     CcDMRead reader_;
     CDib dib_;
+    dorvane::DibImage zoomed_;
+    dorvane::DibImage enlarged_;
+    dorvane::DibImage margined_;
 };
 
-// The image as the engine reads grey levels, at 8 bits, so that packed
-// indexed pictures can be enlarged too (values 0/128 for 1 bit, i x 16 for 4 bits).
-dorvane::DibImage ExpandToEightBits(const dorvane::DibImage& image);
+// The picture as 8-bit grey levels: palette entries and colour bytes turned
+// into grey the way the engine weighs colour bytes ((blue + green + red) / 3).
+dorvane::DibImage GreyLevels(const dorvane::DibImage& image);
+
+// An 8-bit grey picture inside a margin of the given width, filled with the
+// lightest grey found along the picture's edge.
+dorvane::DibImage WithMargin(const dorvane::DibImage& grey, int margin);

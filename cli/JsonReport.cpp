@@ -78,7 +78,7 @@ std::string JsonRecord(const ReadOutcome& o, const std::string& fileName)
     j["progress"] = o.progress;
     j["flags"] = o.flags;
     j["attempt"] = o.attempt;
-    j["image"] = {{"width", o.width}, {"height", o.height}, {"bits_per_pixel", o.bitsPerPixel}, {"zoom", o.zoom}};
+    j["image"] = {{"width", o.width}, {"height", o.height}, {"bits_per_pixel", o.bitsPerPixel}, {"zoom", o.zoom}, {"margin", o.margin}};
     j["size"] = {{"rows", o.symbolSize.cy}, {"columns", o.symbolSize.cx}};
     json corners = json::array();
     for (const CPoint& p : o.corners)
