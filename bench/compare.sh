@@ -5,9 +5,10 @@
 #
 #   bench/compare.sh [IMAGE_FOLDER ...]
 #
-# Default sets: the shared corpus and examples/. Each image is read by one
-# process of each tool (so every tool pays its start-up once per image); a
-# last line gives dmread's time for the whole set in one process as well.
+# Default sets: the shared corpus and examples/. Correctness comes from one
+# process of each tool per image; "per image" is the wall time of those runs
+# (every tool pays its start-up once per image), "batch" the wall time of one
+# process of the tool over the whole set, the way a batch is read.
 # A text counts as correct when, normalised, it equals the image's NAME.txt
 # or NAME.bin byte for byte. Normalising drops a leading symbology identifier
 # "]dN" and, after "]d4", "]d5" or "]d6", every ECI designator "\NNNNNN" and
@@ -53,6 +54,19 @@ run_tool() {
     esac
 }
 
+# run_batch NAME IMAGE...: one process of the tool over all the images.
+run_batch() {
+    local tool=$1
+    shift
+    case "$tool" in
+    dmread)                "$DMREAD" --no-progress "$@" ;;
+    "dmread --try-harder") "$DMREAD" --no-progress --try-harder "$@" ;;
+    "dmread -j 2")         "$DMREAD" --no-progress -j 2 "$@" ;;
+    ZXingReader)           ZXingReader -format DataMatrix -1 "$@" ;;
+    dmtxread)              dmtxread -N1 "$@" ;;
+    esac >/dev/null 2>&1
+}
+
 tools=("dmread" "dmread --try-harder" "ZXingReader" "dmtxread")
 
 for set_dir in "$@"; do
@@ -64,7 +78,7 @@ for set_dir in "$@"; do
     done
     echo
     echo "$set_dir: ${#with_expected[@]} images"
-    printf '%-22s %8s %6s %7s %9s\n' tool correct wrong missed "time (s)"
+    printf '%-22s %8s %6s %7s %14s %10s\n' tool correct wrong missed "per image (s)" "batch (s)"
     for tool in "${tools[@]}"; do
         correct=0 wrong=0 missed=0 total_ns=0
         wrong_list=()
@@ -84,13 +98,14 @@ for set_dir in "$@"; do
                 missed=$((missed + 1))
             fi
         done
-        printf '%-22s %8d %6d %7d %9s\n' "$tool" "$correct" "$wrong" "$missed" "$(seconds "$total_ns")"
+        start=$(now)
+        run_batch "$tool" "${with_expected[@]}"
+        batch_ns=$(($(now) - start))
+        printf '%-22s %8d %6d %7d %14s %10s\n' "$tool" "$correct" "$wrong" "$missed" "$(seconds "$total_ns")" \
+            "$(seconds "$batch_ns")"
         [ ${#wrong_list[@]} -gt 0 ] && echo "    wrong: ${wrong_list[*]}"
     done
-    # dmread as it is used on a batch: one process for the whole set.
-    for jobs in 1 2; do
-        start=$(now)
-        "$DMREAD" --no-progress -j "$jobs" "${with_expected[@]}" >/dev/null 2>&1
-        printf 'dmread, one process, -j %d: %s s\n' "$jobs" "$(seconds $(($(now) - start)))"
-    done
+    start=$(now)
+    run_batch "dmread -j 2" "${with_expected[@]}"
+    printf 'dmread on two threads (-j 2), batch: %s s\n' "$(seconds $(($(now) - start)))"
 done
