@@ -57,7 +57,7 @@ public:
                    int outCapacity, int maxGap, int maxDeviation, int* coverage);
 
     // Raster access: the offsets of the current line shape.
-    int RasterCount() const { return static_cast<int>(XOffsets.size()); }
+    int RasterCount() const { return XOffsets.empty() ? 0 : CachedCount; }
     int OffsetX(int i) const { return XOffsets[static_cast<std::size_t>(i)]; }
     int OffsetY(int i) const { return YOffsets[static_cast<std::size_t>(i)]; }
 
@@ -79,26 +79,14 @@ public:
 private:
     friend struct EdgesTestAccess;
 
-    // Value at index i of the line or profile; false when it cannot be read.
-    bool Value(int i, int& v) const;
-
     std::vector<int> XOffsets;
     std::vector<int> YOffsets;
+    std::vector<int> Values;           // pixel values of the line being scanned
     const int* Profile = nullptr;
     int ProfileLength = 0;
     int CachedDx = -9999;
     int CachedDy = -9999;
     int CachedCount = 0;
+    int FilledDx = -9999;              // the line whose raster the arrays hold;
+    int FilledDy = -9999;              // the cached line may use only its start
 };
-
-// Profile values may be any int; only image reads can fail.
-inline bool CEdgeTracker::Value(int i, int& v) const
-{
-    if (Profile) {
-        v = Profile[i];
-        return true;
-    }
-    v = ReadPixel(StartX + XOffsets[static_cast<std::size_t>(i)],
-                  StartY + YOffsets[static_cast<std::size_t>(i)]);
-    return v >= 0;
-}

@@ -1,5 +1,6 @@
 #include <climits>
 #include <cstdlib>
+#include <new>
 
 #include "CEdgeTracker.h"
 
@@ -27,24 +28,55 @@ int CEdgeTracker::FindEdges()
     if (static_cast<long long>(w) >= static_cast<long long>(n) - w)
         return 0;
 
+    // Values are fetched once each, in order along the line, into a buffer
+    // that the window sums then read. On a straight line the readable part of
+    // the region is one run of indices, so the first value that cannot be
+    // read ends the readable values: v(i) is readable exactly when i < loaded.
+    const int* v = Profile;
+    int loaded = n;
+    bool exhausted = true;
+    if (!Profile) {
+        try {
+            if (Values.size() < static_cast<std::size_t>(n))
+                Values.resize(static_cast<std::size_t>(n));
+        } catch (const std::bad_alloc&) {
+            return -1;
+        }
+        v = Values.data();
+        loaded = 0;
+        exhausted = false;
+    }
+    auto readable = [&](int upTo) {
+        while (loaded <= upTo && !exhausted) {
+            const int value = Image->ReadPixel(StartX + XOffsets[static_cast<std::size_t>(loaded)],
+                                               StartY + YOffsets[static_cast<std::size_t>(loaded)]);
+            if (value < 0)
+                exhausted = true;
+            else
+                Values[static_cast<std::size_t>(loaded++)] = value;
+        }
+        return upTo < loaded;
+    };
+
     // Partial sum: everything of S(w) except v(2w) ahead and v(w - 1) behind.
     long long sum = 0;
-    int v = 0;
-    for (int i = w + 1; i <= 2 * w - 1; ++i) {
-        if (!Value(i, v))
-            return 0;
-        sum += v;
-    }
-    for (int i = 0; i <= w - 2; ++i) {
-        if (!Value(i, v))
-            return 0;
-        sum -= v;
-    }
+    if (w >= 2 && !readable(2 * w - 1))
+        return 0;
+    for (int i = w + 1; i <= 2 * w - 1; ++i)
+        sum += v[i];
+    for (int i = 0; i <= w - 2; ++i)
+        sum -= v[i];
 
     const int last = n - w - 1;
+    // The gradient is the directed window sum divided by w. Most positions
+    // lie far below the threshold, which a multiplication decides exactly
+    // (for a threshold of 0 or more), so the division is only made for the
+    // few positions whose gradient is used.
+    const bool multiplyTest = Threshold >= 0;
+    const long long thresholdSum = (static_cast<long long>(Threshold) + 1) * w;
     long long best = -1;
     bool havePeak = false;
-    long long prevGradient = 0;
+    long long lastDirected = 0;
     long long prevSum = 0;
     long long before = 0;
     long long after = 0;
@@ -55,39 +87,36 @@ int CEdgeTracker::FindEdges()
     int slot = 0;
 
     for (int p = w; p <= last; ++p) {
-        int ahead = 0;
-        int behind = 0;
-        const bool failed = !Value(p + w, ahead) || !Value(p - 1, behind);
+        const bool failed = !readable(p + w);
         if (!failed)
-            sum += static_cast<long long>(ahead) - behind;
+            sum += static_cast<long long>(v[p + w]) - v[p - 1];
         if (p == w)
             prevSum = sum;
 
-        long long g;
-        if (Mode == 1)
-            g = -(sum / w);
-        else if (Mode == -1)
-            g = sum / w;
-        else
-            g = std::llabs(sum) / w;
+        // Truncation is symmetric, so -(S / w) = (-S) / w.
+        const long long directed = Mode == 1 ? -sum : Mode == -1 ? sum : std::llabs(sum);
+        const bool above = multiplyTest ? directed >= thresholdSum : directed / w > Threshold;
 
         if (afterPending) {
-            after = g;
+            after = directed / w;
             afterPending = false;
         }
-        if (g > Threshold && g > best) {
-            best = g;
-            before = prevGradient;
-            peakPosition = p;
-            peakDirection = sum <= 0 ? 1 : -1;
-            havePeak = true;
-            after = -32768;
-            afterPending = true;
+        if (above) {
+            const long long g = directed / w;
+            if (g > best) {
+                best = g;
+                before = p == w ? 0 : lastDirected / w;
+                peakPosition = p;
+                peakDirection = sum <= 0 ? 1 : -1;
+                havePeak = true;
+                after = -32768;
+                afterPending = true;
+            }
         }
-        prevGradient = g;
+        lastDirected = directed;
 
         const bool signFlip = (prevSum < 0 && sum > 0) || (prevSum > 0 && sum < 0);
-        if (!failed && g > Threshold && p < last && !signFlip) {
+        if (!failed && above && p < last && !signFlip) {
             prevSum = sum;
         } else {
             if (havePeak) {
@@ -123,12 +152,9 @@ int CEdgeTracker::FindEdges()
             break;
 
         // Move the window on: v(p - w) leaves the behind half, v(p + 1)
-        // leaves the ahead half (it becomes the centre value).
-        int leaving = 0;
-        int centre = 0;
-        if (!Value(p - w, leaving) || !Value(p + 1, centre))
-            break;
-        sum += static_cast<long long>(leaving) - centre;
+        // leaves the ahead half (it becomes the centre value). Both were
+        // read already.
+        sum += static_cast<long long>(v[p - w]) - v[p + 1];
     }
     return EdgeCount;
 }

@@ -92,6 +92,38 @@ TEST(LineScan, RasterIsRedoneOnlyForANewVector)
     EXPECT_EQ(s.tracker.GetEdgePoint(0).y, 14);
 }
 
+// A scan line resuming beyond an edge keeps the start of its raster; a
+// line in the other direction or off the axis gets its own.
+TEST(LineScan, ShorterAxisLineReusesTheRasterStart)
+{
+    GreyImage img(80, 40, Step);
+    LineScan s(img.view);
+    struct Case { int x0, y0, x1, y1; int count; int lastX, lastY; int edgeX; };
+    const Case cases[] = {
+        {0, 10, 78, 10, 79, 78, 0, 39},
+        {30, 10, 78, 10, 49, 48, 0, 39},    // resumed further right
+        {0, 12, 78, 12, 79, 78, 0, 39},     // the next scan line, full length again
+        {78, 12, 20, 12, 59, -58, 0, 40},   // from the right
+        {50, 12, 20, 12, 31, -30, 0, 40},
+        {45, 2, 45, 30, 29, 0, 28, -1},     // vertical: no edge along it
+        {45, 5, 45, 30, 26, 0, 25, -1},
+        {30, 5, 45, 30, 26, 15, 25, 39},    // slanted
+    };
+    for (const Case& c : cases) {
+        s.Line(c.x0, c.y0, c.x1, c.y1);
+        const int edges = s.tracker.Scan(0);
+        ASSERT_EQ(s.tracker.RasterCount(), c.count) << c.x0 << "," << c.y0;
+        EXPECT_EQ(s.tracker.OffsetX(c.count - 1), c.lastX);
+        EXPECT_EQ(s.tracker.OffsetY(c.count - 1), c.lastY);
+        if (c.edgeX < 0) {
+            EXPECT_EQ(edges, 0);
+        } else {
+            ASSERT_EQ(edges, 1);
+            EXPECT_EQ(s.tracker.GetEdgePoint(0).x, c.edgeX);
+        }
+    }
+}
+
 TEST(LineScan, ScanEndsWhereTheRegionEnds)
 {
     GreyImage img(80, 40, Step);
