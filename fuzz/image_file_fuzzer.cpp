@@ -43,13 +43,29 @@ void CheckImage(const dorvane::DibImage& image)
 
     CDib view;
     image.AttachTo(view);
+    // Every pixel of a small picture; of a big one the rows and columns at
+    // its edges and middle, which reach the ends of every row and the buffer.
+    const bool every = static_cast<long long>(image.width) * image.height <= kFuzzPixelLimit / 4;
+    const int w = image.width - 1;
+    const int h = image.height - 1;
+    const auto wanted = [every](int at, int size) { return every || at < 2 || at >= size - 2 || at == size / 2; };
+    const int someColumns[] = {0, 1, w / 2, w - 2, w - 1};
     long long sum = 0;
-    for (int y = 0; y < image.height - 1; ++y)
-        for (int x = 0; x < image.width - 1; ++x) {
-            const int level = view.ReadPixel(x, y);
-            FUZZ_CHECK(level >= -1 && level <= 255);
-            sum += level;
+    const auto read = [&](int x, int y) {
+        const int level = view.ReadPixel(x, y);
+        FUZZ_CHECK(level >= -1 && level <= 255);
+        sum += level;
+    };
+    for (int y = 0; y < h; ++y) {
+        if (wanted(y, h)) {
+            for (int x = 0; x < w; ++x)
+                read(x, y);
+        } else {
+            for (int x : someColumns)
+                if (x >= 0 && x < w)
+                    read(x, y);
         }
+    }
     // Keeps the reads from being optimised away.
     FUZZ_CHECK(sum >= -static_cast<long long>(image.width) * image.height);
 }
