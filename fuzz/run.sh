@@ -31,14 +31,18 @@ for t in "${targets[@]}"; do
         continue
     fi
     extra=()
+    timeout=20
     if [ "$t" = image_file ]; then
         # Image plugins print a line for every broken file; real pictures seed it too.
+        # A few hundred bytes can legally describe a picture of millions of
+        # pixels, whose decoding takes seconds on a busy machine.
         extra+=(-close_fd_mask=2)
+        timeout=60
         for dir in examples ../shared/corpus; do
             if [ -d "$dir" ]; then extra+=("$dir"); fi
         done
     fi
-    nice -n 19 "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    nice -n 19 "$binary" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="fuzz/artifacts/$t-" "fuzz/corpus-$t" "${extra[@]}" >"fuzz/artifacts/$t.log" 2>&1 &
     pids+=("$!:$t")
 done
