@@ -36,7 +36,10 @@ for t in "${targets[@]}"; do
         # Image plugins print a line for every broken file; real pictures seed it too.
         # A few hundred bytes can legally describe a picture of millions of
         # pixels, whose decoding takes seconds on a busy machine.
-        extra+=(-close_fd_mask=2)
+        # Some of Qt's image plugins reserve the length a file declares for a
+        # chunk (gigabytes from a few hundred bytes) before reading it; that
+        # address space is never touched, so only the resident memory is limited.
+        extra+=(-close_fd_mask=2 -malloc_limit_mb=4096)
         timeout=60
         for dir in examples ../shared/corpus; do
             if [ -d "$dir" ]; then extra+=("$dir"); fi
