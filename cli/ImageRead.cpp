@@ -1,6 +1,7 @@
 #include "ImageRead.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 #include <vector>
 
@@ -19,9 +20,15 @@ struct ImageReadSession::Attempt {
 
 namespace {
 
+// The region in the coordinates of a picture with a margin, enlarged; a value
+// that would not fit an int becomes one the image view refuses.
 CRect Transformed(const CRect& r, int margin, int zoom)
 {
-    return {(r.left + margin) * zoom, (r.top + margin) * zoom, (r.right + margin) * zoom, (r.bottom + margin) * zoom};
+    const auto map = [&](int v) {
+        const long long t = (static_cast<long long>(v) + margin) * zoom;
+        return static_cast<int>(std::clamp<long long>(t, -1, std::numeric_limits<int>::max()));
+    };
+    return {map(r.left), map(r.top), map(r.right), map(r.bottom)};
 }
 
 int Luminance(int blue, int green, int red)

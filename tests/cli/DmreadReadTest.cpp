@@ -33,9 +33,13 @@ TEST(DmreadRead, RegionOutsideTheImageIsReportedAndIgnored)
 {
     TempDir dir;
     const QString blank = dir.Write("blank.png", BlankPng(60, 40));
-    const DmreadRun run = RunDmread({"--roi", "0,0,60,39", blank});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains("region of interest does not fit the 60 x 40 image")) << run.err.toStdString();
+    for (const char* roi : {"0,0,60,39", "-1,0,10,10", "0,0,2147483647,2147483647"}) {
+        for (const QStringList& extra : {QStringList{}, QStringList{"--zoom"}, QStringList{"--try-harder"}}) {
+            const DmreadRun run = RunDmread(QStringList{"--roi", roi, blank} + extra);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains("region of interest does not fit the")) << roi << run.err.toStdString();
+        }
+    }
 }
 
 namespace {
