@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <vector>
-#include <vector>
 
 #include "DoubleImage.h"
 #include "ImageLoader.h"
@@ -195,15 +194,15 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
     if (out.decoded || !tryHarder)
         return out;
 
-    // What a patient user tries next, cheapest first: smaller modules, the
-    // enlarged picture, the enlarged picture with a margin for symbols that
-    // touch its edge, the mirrored picture. A symbol that was found and
-    // sampled but did not decode is most likely mirrored, so then the mirror
-    // comes first. The first attempt's results stand when none reads.
+    // What a patient user tries next: the enlarged picture (on the sample
+    // photographs the quickest to succeed), smaller modules, both, the
+    // enlarged picture with a margin for symbols that touch its edge, the
+    // mirrored picture. The first attempt's results stand
+    // when none reads.
     static const Attempt kAttempts[] = {
+        {"enlarged", 0, Picture::Enlarged, false},
         {"module size 3", 3, Picture::AsLoaded, false},
         {"module size 2", 2, Picture::AsLoaded, false},
-        {"enlarged", 0, Picture::Enlarged, false},
         {"enlarged, module size 3", 3, Picture::Enlarged, false},
         {"enlarged, module size 2", 2, Picture::Enlarged, false},
         {"margin, enlarged, module size 3", 3, Picture::MarginEnlarged, false},
@@ -212,16 +211,9 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
         {"mirrored, module size 3", 3, Picture::AsLoaded, true},
         {"mirrored, enlarged", 0, Picture::Enlarged, true},
     };
-    std::vector<const Attempt*> order;
-    for (const Attempt& a : kAttempts)
-        order.push_back(&a);
-    if (out.progress >= dm::kModulesSampled)
-        std::stable_partition(order.begin(), order.end(), [](const Attempt* a) { return a->mirror; });
-
     const ReadOutcome firstTry = out;
     double totalTime = out.readTime;
-    for (const Attempt* attempt : order) {
-        const Attempt& a = *attempt;
+    for (const Attempt& a : kAttempts) {
         if (a.moduleSize && a.moduleSize >= settings.moduleSize)
             continue;
         ReaderSettings s = settings;
