@@ -8,7 +8,10 @@
 namespace dm::gf {
 
 struct Tables {
-    std::array<int, 255> exp{};  // exp[k] = 2^k
+    // exp[k] = 2^k, written out twice over (2^(k + 255) = 2^k), so that a
+    // product or quotient indexes it with a sum of two logarithms directly,
+    // without reducing the sum modulo 255.
+    std::array<int, 512> exp{};
     std::array<int, 256> log{};  // log[exp[k]] = k; log[0] is unused
 };
 
@@ -18,6 +21,7 @@ constexpr Tables BuildTables()
     int value = 1;
     for (int k = 0; k < 255; ++k) {
         t.exp[k] = value;
+        t.exp[k + 255] = value;
         t.log[value] = k;
         value <<= 1;
         if (value > 255)
@@ -32,7 +36,7 @@ constexpr int Mul(int a, int b)
 {
     if (a == 0 || b == 0)
         return 0;
-    return kTables.exp[(kTables.log[a] + kTables.log[b]) % 255];
+    return kTables.exp[kTables.log[a] + kTables.log[b]];
 }
 
 // b must not be 0; callers test it, since a zero divisor means the system
@@ -41,7 +45,7 @@ constexpr int Div(int a, int b)
 {
     if (a == 0)
         return 0;
-    return kTables.exp[(kTables.log[a] - kTables.log[b] + 255) % 255];
+    return kTables.exp[kTables.log[a] + 255 - kTables.log[b]];
 }
 
 // 2 raised to any integer power (negative powers are inverses).
