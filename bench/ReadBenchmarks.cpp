@@ -185,7 +185,7 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark((std::string("corpus/") + reader->Name()).c_str(), TimeBatch, reader.get(),
                                          &corpus)
                 ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("corpus/Dorvane-min2", TimeBatch, smallModules.get(), &corpus)
+        benchmark::RegisterBenchmark("corpus_min2/Dorvane", TimeBatch, smallModules.get(), &corpus)
             ->Unit(benchmark::kMillisecond);
     } else {
         std::cerr << "no corpus pictures under " << options.corpusFolder << ": the batch is skipped\n";
