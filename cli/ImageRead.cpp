@@ -19,6 +19,8 @@ struct ImageReadSession::Attempt {
 
 namespace {
 
+constexpr int kTinyPicture = 200;   // pixels along the longer side
+
 // The region in the coordinates of a picture with a margin, enlarged; a value
 // that would not fit an int becomes one the image view refuses.
 CRect Transformed(const CRect& r, int margin, int zoom)
@@ -167,6 +169,17 @@ const DibImage* ImageReadSession::PictureFor(Picture picture, const DibImage& im
             margined_ = dorvane::DoubleImage(WithMargin(GreyLevels(image), margin));
         zoom = 2;
         return margined_.IsEmpty() ? nullptr : &margined_;
+    case Picture::MarginEnlargedTwice:
+        // For tiny pictures only (modules of a pixel or two): four times the size.
+        if (std::max(image.width, image.height) > kTinyPicture)
+            return nullptr;
+        margin = std::max(8, std::min(image.width, image.height) / 8);
+        if (margined_.IsEmpty())
+            margined_ = dorvane::DoubleImage(WithMargin(GreyLevels(image), margin));
+        if (margined4_.IsEmpty())
+            margined4_ = dorvane::DoubleImage(margined_);
+        zoom = 4;
+        return margined4_.IsEmpty() ? nullptr : &margined4_;
     }
     return nullptr;
 }
@@ -178,6 +191,7 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
     zoomed_.Clear();
     enlarged_.Clear();
     margined_.Clear();
+    margined4_.Clear();
     DibImage image;
     if (dorvane::LoadImageFile(path, image, &out.loadError) != dorvane::kLoadOk)
         return out;
@@ -207,6 +221,7 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
         {"enlarged, module size 2", 2, Picture::Enlarged, false},
         {"margin, enlarged, module size 3", 3, Picture::MarginEnlarged, false},
         {"margin, enlarged, module size 2", 2, Picture::MarginEnlarged, false},
+        {"margin, enlarged twice, module size 3", 3, Picture::MarginEnlargedTwice, false},
         {"mirrored", 0, Picture::AsLoaded, true},
         {"mirrored, module size 3", 3, Picture::AsLoaded, true},
         {"mirrored, enlarged", 0, Picture::Enlarged, true},

@@ -40,7 +40,7 @@ struct ReadOutcome {
     int saTotal = 0;
     int fileId = 0;
     int fnc1 = -1;
-    int zoom = 1;                // 2 when the attempt read an enlarged image
+    int zoom = 1;                // 2 or 4 when the attempt read an enlarged image
     int margin = 0;              // pixels added on each side before enlarging
     dorvane::ReadFigures figures;
     std::string attempt;         // which attempt these results come from
@@ -52,7 +52,7 @@ public:
     ReadOutcome Read(const QString& path, const ReaderSettings& settings, bool tryHarder);
 
 private:
-    enum class Picture { AsLoaded, Zoomed, Enlarged, MarginEnlarged };
+    enum class Picture { AsLoaded, Zoomed, Enlarged, MarginEnlarged, MarginEnlargedTwice };
     struct Attempt;
     // The picture to read, made once per file; margin and zoom say how its
     // coordinates relate to the file's. Null when it cannot be made.
@@ -64,6 +64,7 @@ private:
     dorvane::DibImage zoomed_;
     dorvane::DibImage enlarged_;
     dorvane::DibImage margined_;
+    dorvane::DibImage margined4_;
 };
 
 // The picture as 8-bit grey levels: palette entries and colour bytes turned
