@@ -39,6 +39,9 @@ int CcDMRead::FindOtherEdges(const CEdgeTracker& edgeProbe, double intercept, do
     const int shortest = 3 * minModule;
     const int step = Code->TrackStep;
     int result = dm::kNoCodeFound;
+    // Probe vectors of F: half a module across it and one probe unit along it.
+    int ax = 0, ay = 0, px = 0, py = 0;
+    ProbeVectors(slope, ax, ay, px, py);
 
     for (int hypothesis = 1; hypothesis <= 4; ++hypothesis) {
         if (CheckTimeout() || result == dm::kNoErrors)
@@ -51,8 +54,6 @@ int CcDMRead::FindOtherEdges(const CEdgeTracker& edgeProbe, double intercept, do
         const CPoint vertex = vertexIsC1 ? c1 : c0;
         const CPoint other = vertexIsC1 ? c0 : c1;
 
-        int ax = 0, ay = 0, px = 0, py = 0;
-        ProbeVectors(slope, ax, ay, px, py);
         FittedSide leg;
         if (TraceSide(vertex.x, vertex.y, Saturate(sigma * 9 * vy), Saturate(-sigma * 9 * vx), sigma * ax,
                       -sigma * ay, tau * px, tau * py, probe, step, minLength, Code->MaxGap, Code->MaxSlope, 80,

@@ -35,5 +35,9 @@ struct LocationTestAccess {
     {
         return r.TraceSide(x0, y0, dx, dy, hx, hy, qx, qy, probe, 3, 42, 6, 150, minCoverage, side);
     }
+    static int TraceVerticalEdge(CcDMRead& r, const CEdgeTracker& found) { return r.TraceVerticalEdge(found); }
+    // Record fields a read would have set before the trace.
+    static void Prepare(CcDMCode& c, int progress, CPoint corner) { c.Progress = progress; c.Corners[0] = c.Corners[1] = corner; }
+    static void SetMaxSlope(CcDMCode& c, int maxSlope) { c.MaxSlope = maxSlope; }
     static int EdgeProbeThreshold(const CcDMRead& r) { return r.EdgeProbe.Threshold; }
 };
