@@ -64,6 +64,8 @@ int CcDMRead::Read(CDib* image, CcDMCode* code)
     code->Text[0] = 0;
     SAPosition = 0;
     SATotal = 0;
+    FailedCandidateCount = 0;
+    FailedCandidateNext = 0;
 
     const int status = ScanRoi();
     int flags;

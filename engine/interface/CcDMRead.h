@@ -89,6 +89,13 @@ private:
     // ---- sampling (sampling/) ----
     // Turns the four corners in Code into a decoded symbol or a status.
     int SampleAndDecode();
+    int SampleAndDecodeCandidate();
+    // The finder often hands over the same quadrilateral again within a
+    // read; a candidate that failed is answered from memory.
+    bool ReplayFailedCandidate(int& status);
+    void RememberFailedCandidate(int status);
+    static constexpr int kCandidateSettings = 9;
+    void CandidateSettings(int (&settings)[kCandidateSettings]) const;
     // Pitch along both timing sides into Code->ModuleSize: 130, 142, 138 or 131.
     int MeasureModulePitch();
     int MeasureTimingSide(CPoint base, CPoint vertex, CPoint timingEnd);
@@ -167,6 +174,24 @@ private:
     C2DArray AdaptiveRange;
     int CodewordCapacity = 0;    // bytes allocated behind Codewords
     int BinarisationAttempts = 0; // binarisations tried on the last candidate
+    // Failed candidates of the current read: what they were given and what
+    // they left in the record. Cleared by Read.
+    struct FailedCandidate {
+        CPoint corners[4];
+        int polarity;
+        int settings[kCandidateSettings];
+        int status;
+        int error;
+        int errorCount;
+        int progress;
+        int attempts;
+        CSize moduleSize;
+        CSize size;
+    };
+    static constexpr int kFailedCandidateMemory = 16;
+    FailedCandidate FailedCandidates[kFailedCandidateMemory] = {};
+    int FailedCandidateCount = 0;
+    int FailedCandidateNext = 0;     // slot to overwrite when memory is full
     // Pitch measurement: line rasters, timing profile, edge lists and the
     // spacing histogram, grown on demand and reused.
     std::vector<int> PitchArmX;

@@ -44,6 +44,18 @@ int CcDMRead::SampleAndDecode()
         RoundedDistance(c[2], c[1]) < shortest || RoundedDistance(c[2], c[3]) < shortest)
         return dm::kScanError;
 
+    int status;
+    if (ReplayFailedCandidate(status))
+        return status;
+    status = SampleAndDecodeCandidate();
+    RememberFailedCandidate(status);
+    return status;
+}
+
+int CcDMRead::SampleAndDecodeCandidate()
+{
+    CcDMCode& code = *Code;
+    const CPoint* c = code.Corners;
     try {
         if (code.AutoSize) {
             const int status = MeasureModulePitch();

@@ -3,6 +3,7 @@ target_sources(dmengine PRIVATE
     sampling/BinariseAdaptive.cpp
     sampling/BinariseGlobal.cpp
     sampling/C2DArray.cpp
+    sampling/FailedCandidates.cpp
     sampling/InterpolateExtremes.cpp
     sampling/MatchSymbolSize.cpp
     sampling/MeasureModulePitch.cpp

@@ -259,3 +259,96 @@ TEST(SampleAndDecode, TimeLimitPassedBeforeThePitch)
     EXPECT_EQ(A::SampleAndDecode(d.reader), dm::kTimedOut);
     EXPECT_EQ(d.code.GetError(), dm::kTimedOut);
 }
+
+namespace {
+
+// What a candidate leaves in the record.
+struct Outcome {
+    int status, error, errorCount, progress, attempts;
+    CSize moduleSize, size;
+    bool operator==(const Outcome& o) const
+    {
+        return status == o.status && error == o.error && errorCount == o.errorCount && progress == o.progress &&
+               attempts == o.attempts && moduleSize.cx == o.moduleSize.cx && moduleSize.cy == o.moduleSize.cy &&
+               size.cx == o.size.cx && size.cy == o.size.cy;
+    }
+};
+
+Outcome RunCandidate(Candidate& d)
+{
+    const int status = A::SampleAndDecode(d.reader);
+    return {status, d.code.GetError(), d.code.GetErrorCount(), d.code.GetProgress(), A::Attempts(d.reader),
+            d.code.GetModuleSize(), d.code.GetSize()};
+}
+
+// Overwrites what a candidate may write, so that a replay must restore it.
+void Scribble(Candidate& d)
+{
+    A::SetError(d.code, 77);
+    A::SetErrorCount(d.code, 55);
+    A::SetModuleSize(d.code, {1, 1});
+}
+
+}  // namespace
+
+// A failed candidate met again in the same read is answered from memory and
+// leaves the record exactly as running it again would; what it did not write
+// the first time it does not write again.
+TEST(SampleAndDecode, FailedCandidateMetAgain)
+{
+    const int index = 3;
+    std::vector<std::uint8_t> stream = dmtest::BuildSymbol(index, dmtest::AsciiCodewords("AGAIN")).codewords;
+    dmtest::DamageBlock(stream, index, 0, 8);
+    const dmtest::BuiltSymbol damaged = dmtest::BuildSymbolFromStream(index, stream);
+    dmtest::ModuleMatrix noTiming(20, 20);
+    for (int r = 0; r < 20; ++r)
+        noTiming.Set(r, 0, true);
+
+    struct Case {
+        const char* what;
+        const dmtest::ModuleMatrix* modules;
+        bool autoSize;
+        int status;
+    };
+    const Case cases[] = {
+        {"too many errors", &damaged.modules, true, dm::kTooManyErrors},
+        {"no pitch", &noTiming, true, dm::kModuleSizeError},
+        {"no contrast at a fixed size", &noTiming, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Painted p(*c.modules, 8, true, Even, AllFull);
+        Candidate fresh(p, true), again(p, true);
+        if (!c.autoSize) {
+            fresh.code.SetSize(18, 18);
+            again.code.SetSize(18, 18);
+        }
+        Scribble(fresh);
+        const Outcome first = RunCandidate(fresh);
+        EXPECT_EQ(first.status, c.status);
+
+        RunCandidate(again);
+        ASSERT_EQ(A::RememberedFailures(again.reader), 1);
+        Scribble(again);
+        const Outcome replayed = RunCandidate(again);
+        EXPECT_EQ(A::RememberedFailures(again.reader), 1) << "the candidate ran again";
+        EXPECT_TRUE(replayed == first) << replayed.status << " " << replayed.error << " " << replayed.errorCount;
+    }
+}
+
+TEST(SampleAndDecode, OnlyTheSameCandidateIsReplayed)
+{
+    const dmtest::BuiltSymbol s = dmtest::BuildSymbol(3, dmtest::AsciiCodewords("X"));
+    Painted p(s.modules, 8, true, Even, AllFull);
+    Candidate d(p, false);  // the wrong polarity fails
+    EXPECT_NE(A::SampleAndDecode(d.reader), dm::kNoErrors);
+    ASSERT_EQ(A::RememberedFailures(d.reader), 1);
+    A::SetPolarity(d.code, -1);
+    EXPECT_EQ(A::SampleAndDecode(d.reader), dm::kNoErrors);
+    EXPECT_EQ(d.Text(), "X");
+
+    // A new read forgets the failures of the last one.
+    CDib blank;
+    EXPECT_EQ(d.reader.Read(&blank, &d.code), 16);
+    EXPECT_EQ(A::RememberedFailures(d.reader), 0);
+}

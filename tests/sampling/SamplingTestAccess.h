@@ -32,6 +32,10 @@ struct SamplingTestAccess {
     static int BinariseAdaptive(CcDMRead& r, const C2DArray& s) { return r.BinariseAdaptive(s); }
     static int SampleAndDecode(CcDMRead& r) { return r.SampleAndDecode(); }
     static int Attempts(const CcDMRead& r) { return r.BinarisationAttempts; }
+    static int RememberedFailures(const CcDMRead& r) { return r.FailedCandidateCount; }
+    static void SetErrorCount(CcDMCode& c, int v) { c.ErrorCount = v; }
+    static void SetError(CcDMCode& c, int v) { c.Error = v; }
+    static void SetModuleSize(CcDMCode& c, CSize v) { c.ModuleSize = v; }
 
     static C2DArray& Modules(CcDMRead& r) { return r.Modules; }
     static C2DArray& SampleMin(CcDMRead& r) { return r.SampleMin; }
