@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "ImageLoader.h"
@@ -50,6 +51,26 @@ QByteArray HugeBmpHeader()
     put32(2, 54); put32(10, 54); put32(14, 40); put32(18, 100000); put32(22, 100000);
     b[26] = 1; b[28] = 24;
     return b;
+}
+
+QByteArray Chunk(const QByteArray& type, const QByteArray& data)
+{
+    return BigEndian32(static_cast<std::uint32_t>(data.size())) + type + data + BigEndian32(Crc32(type + data));
+}
+
+// An MNG stream whose picture header asks for 8,000,000 x 30 grey pixels: its
+// reader learns the size only while decoding, not from QImageReader::size().
+QByteArray HugeMngWithoutSize()
+{
+    const QByteArray header = BigEndian32(8000000) + BigEndian32(30) + QByteArray("\x08\x00\x00\x00\x00", 5);
+    return QByteArray("\x8aMNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IEND", {});
+}
+
+long PeakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 QByteArray SmallPng()
@@ -134,4 +155,18 @@ TEST(BadImageFile, UnreadableFileSaysPermissionDenied)
     QString reason;
     EXPECT_EQ(LoadImageFile(path, image, &reason), dorvane::kLoadFailed);
     EXPECT_EQ(reason, QStringLiteral("permission denied"));
+}
+
+// A picture above the pixel limit must be refused before its pixels are
+// allocated even when the file does not say its size up front: 240 million
+// pixels would take close to a gigabyte for a file of a few dozen bytes.
+TEST(BadImageFile, HugePictureOfUnannouncedSizeIsRefusedWithoutItsMemory)
+{
+    TempDir dir;
+    const QString path = dir.Write("huge.mng", HugeMngWithoutSize());
+    const long peakBefore = PeakResidentKilobytes();
+    DibImage image;
+    EXPECT_EQ(LoadImageFile(path, image), dorvane::kLoadFailed);
+    EXPECT_TRUE(image.IsEmpty());
+    EXPECT_LT(PeakResidentKilobytes() - peakBefore, 256 * 1024);
 }
