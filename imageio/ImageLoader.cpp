@@ -254,9 +254,6 @@ int LoadImageFile(const QString& path, DibImage& image, QString* reason)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
 
-    // Qt refuses to allocate more than this for one picture; the size check
-    // below refuses bigger headers first, with a clearer message.
-    QImageReader::setAllocationLimit(1024);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     if (!reader.canRead())
@@ -264,6 +261,15 @@ int LoadImageFile(const QString& path, DibImage& image, QString* reason)
     const QSize size = reader.size();
     if (size.isValid() && static_cast<long long>(size.width()) * size.height() > kMaxImagePixels)
         return Fail(image, reason, TooLarge(size.width(), size.height()));
+
+    // Qt refuses to allocate more than this for one picture. When the reader
+    // told the size, the check above has refused big pictures already and the
+    // limit only has to leave room for wide pixels (up to 8 bytes). Some
+    // readers (MNG) learn the size only while decoding: for them the limit is
+    // what the largest accepted picture needs at 32 bits, so a bigger one is
+    // refused before its pixels are taken.
+    constexpr int kMegabyte = 1024 * 1024;
+    QImageReader::setAllocationLimit(size.isValid() ? 1024 : static_cast<int>(kMaxImagePixels * 4 / kMegabyte + 1));
 
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
