@@ -10,6 +10,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DMReader.h"
@@ -317,4 +318,46 @@ TEST(ReadStructuredAppend, ForeignFileIdIsRefused)
     EXPECT_EQ(Read(foreign, code, reader), 1);
     EXPECT_EQ(code.GetError(), 141);
     EXPECT_EQ(code.GetCodeFileID(), 1001);
+}
+
+// Two readers on two threads at once read what one reader reads alone: the
+// engine keeps no state outside its objects.
+TEST(ReadThreads, TwoReadersAtOnce)
+{
+    struct Picture {
+        RenderedSymbol rendered;
+        std::string text;
+    };
+    std::vector<Picture> pictures;
+    const int sizes[] = {2, 9, 15, 27};
+    for (int i = 0; i < 4; ++i) {
+        RenderOptions o;
+        o.moduleSize = 6 + i;
+        o.rotationDegrees = 40.0 * i;
+        o.polarity = i % 2 ? Polarity::LightOnDark : Polarity::DarkOnLight;
+        const std::string text = MessageFor(sizes[i]);
+        pictures.push_back({RenderSymbol(BuildSymbol(sizes[i], AsciiCodewords(text)).modules, o), text});
+    }
+    // Each thread reads every picture several times, starting at a different one.
+    int good[2] = {0, 0};
+    auto readAll = [&pictures](int start, int& count) {
+        CcDMRead reader;
+        for (int round = 0; round < 12; ++round) {
+            Picture& p = pictures[static_cast<size_t>(start + round) % pictures.size()];
+            CDib image;
+            p.rendered.AttachTo(image);
+            CcDMCode code;
+            code.Initialise(1);
+            code.SetAutoSize();
+            code.SetTimeout(0);
+            if (reader.Read(&image, &code) == 3 &&
+                std::string(code.GetText(), static_cast<size_t>(code.GetTextLen())) == p.text)
+                ++count;
+        }
+    };
+    std::thread other(readAll, 1, std::ref(good[1]));
+    readAll(0, good[0]);
+    other.join();
+    EXPECT_EQ(good[0], 12);
+    EXPECT_EQ(good[1], 12);
 }
