@@ -99,7 +99,8 @@ TEST(Robustness, NoiseAndCutSymbols)
             dmtest::RenderedSymbol symbol = dmtest::RenderSymbol(modules, options);
             CDib view;
             symbol.AttachTo(view);
-            EXPECT_EQ(ReadWith(view).flags & 1, 0) << cx << "," << cy;
+            const int flags = ReadWith(view).flags;
+            EXPECT_TRUE(flags == 16 || flags == 3) << cx << "," << cy << ": " << flags;
         }
     }
 }
