@@ -11,6 +11,44 @@ int ClampToInt(long long v)
     return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
 }
 
+// Values read past the one a position needs, so that reading runs in bursts.
+constexpr int kFetchAhead = 16;
+
+// Reads the pixels of raster points [from, to) into values, stopping at the
+// first one outside the region; answers how many were read.
+template <int Depth>
+int FetchRun(const CDib& image, int x0, int y0, const int* xs, const int* ys, int from, int to, int* values)
+{
+    for (int i = from; i < to; ++i) {
+        const int value = image.ReadPixelOfDepth<Depth>(x0 + xs[i], y0 + ys[i]);
+        if (value < 0)
+            return i - from;
+        values[i] = value;
+    }
+    return to - from;
+}
+
+// The same with the depth chosen once for the whole run.
+int FetchPixels(const CDib& image, int x0, int y0, const int* xs, const int* ys, int from, int to, int* values)
+{
+    switch (image.GetBitsPerPixel()) {
+    case 8:
+        return FetchRun<8>(image, x0, y0, xs, ys, from, to, values);
+    case 24:
+        return FetchRun<24>(image, x0, y0, xs, ys, from, to, values);
+    case 32:
+        return FetchRun<32>(image, x0, y0, xs, ys, from, to, values);
+    case 1:
+        return FetchRun<1>(image, x0, y0, xs, ys, from, to, values);
+    case 2:
+        return FetchRun<2>(image, x0, y0, xs, ys, from, to, values);
+    case 4:
+        return FetchRun<4>(image, x0, y0, xs, ys, from, to, values);
+    default:
+        return 0;  // no pixel of an unreadable depth can be read
+    }
+}
+
 }  // namespace
 
 // Sums and gradients are kept in 64 bits: with 8-bit pixels 32 bits would do,
@@ -47,13 +85,19 @@ int CEdgeTracker::FindEdges()
         exhausted = false;
     }
     auto readable = [&](int upTo) {
-        while (loaded <= upTo && !exhausted) {
-            const int value = Image->ReadPixel(StartX + XOffsets[static_cast<std::size_t>(loaded)],
-                                               StartY + YOffsets[static_cast<std::size_t>(loaded)]);
-            if (value < 0)
-                exhausted = true;
-            else
-                Values[static_cast<std::size_t>(loaded++)] = value;
+        if (upTo >= loaded && !exhausted) {
+            // A few values beyond the one asked for come in the same run:
+            // reading has no side effects, and each run chooses the pixel
+            // depth once.
+            int to = loaded + kFetchAhead;
+            if (to < upTo + 1)
+                to = upTo + 1;
+            if (to > n)
+                to = n;
+            const int got = FetchPixels(*Image, StartX, StartY, XOffsets.data(), YOffsets.data(), loaded, to,
+                                        Values.data());
+            exhausted = got < to - loaded;
+            loaded += got;
         }
         return upTo < loaded;
     };

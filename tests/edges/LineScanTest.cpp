@@ -1,6 +1,9 @@
 // The edge search along rasterised lines in an image view.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "GreyImage.h"
 #include "edges/CEdgeTracker.h"
 
@@ -167,4 +170,63 @@ TEST(LineScan, CopiedSettingsRasteriseAfresh)
     EXPECT_EQ(copy.Scan(1), -1);
     EXPECT_EQ(copy.Scan(0), 1);
     EXPECT_EQ(s.tracker.RasterCount(), 79);
+}
+
+// Every pixel depth finds the same edges as a profile of the grey levels the
+// view answers along the same line.
+TEST(LineScan, EveryDepthScansLikeItsGreyProfile)
+{
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 12;
+    // Bright bars on dark ground, their edges at different x in every row.
+    auto bright = [](int x, int y) { return (x + y / 2) % 13 >= 6; };
+    for (int depth : {1, 2, 4, 8, 24, 32}) {
+        const int stride = (kWidth * depth + 31) / 32 * 4;
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(stride) * kHeight, 0);
+        for (int row = 0; row < kHeight; ++row)
+            for (int x = 0; x < kWidth; ++x) {
+                if (!bright(x, row))
+                    continue;
+                unsigned char* line = bytes.data() + static_cast<std::size_t>(row) * stride;
+                if (depth >= 8) {
+                    for (int b = 0; b < depth / 8; ++b)
+                        line[x * (depth / 8) + b] = static_cast<unsigned char>(200 + 20 * b);
+                } else {
+                    const int bit = x * depth;
+                    line[bit / 8] |= static_cast<unsigned char>(((1u << depth) - 1u) << (8 - depth - bit % 8));
+                }
+            }
+        for (bool mirror : {false, true}) {
+            CDib view;
+            view.Attach(bytes.data(), kWidth, kHeight, stride, depth);
+            view.SetMirror(mirror, false);
+            LineScan s(view);
+            s.tracker.Threshold = 10;
+            // Inside the region, which leaves out the last column and row.
+            const std::array<std::array<int, 4>, 3> lines = {{{0, 3, 38, 3}, {38, 8, 0, 8}, {2, 0, 37, 10}}};
+            for (const std::array<int, 4>& line : lines) {
+                s.Line(line[0], line[1], line[2], line[3]);
+                ASSERT_GE(s.tracker.Scan(0), 0);
+                const int found = s.tracker.EdgeCount;
+                std::vector<EdgeRecord> fromImage(s.records, s.records + found);
+                std::vector<int> profile;
+                for (int i = 0; i < s.tracker.Count; ++i)
+                    profile.push_back(view.ReadPixel(line[0] + s.tracker.OffsetX(i), line[1] + s.tracker.OffsetY(i)));
+                CEdgeTracker byProfile;
+                byProfile.Image = &view;
+                byProfile.HalfWindow = 3;
+                byProfile.Threshold = 10;
+                byProfile.Records = s.records;
+                byProfile.Capacity = 10;
+                ASSERT_EQ(byProfile.ScanProfile(profile.data(), static_cast<int>(profile.size())), found)
+                    << "depth " << depth;
+                EXPECT_GT(found, 1) << "depth " << depth;
+                for (int i = 0; i < found; ++i) {
+                    EXPECT_EQ(s.records[i].Position, fromImage[static_cast<std::size_t>(i)].Position) << "depth " << depth;
+                    EXPECT_EQ(s.records[i].Strength, fromImage[static_cast<std::size_t>(i)].Strength) << "depth " << depth;
+                    EXPECT_EQ(s.records[i].Direction, fromImage[static_cast<std::size_t>(i)].Direction) << "depth " << depth;
+                }
+            }
+        }
+    }
 }
