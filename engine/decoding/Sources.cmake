@@ -2,6 +2,7 @@ target_sources(dmengine PRIVATE
     decoding/AsciiDecoding.cpp
     decoding/Base256Decoding.cpp
     decoding/C40TextDecoding.cpp
+    decoding/CorrectionMargin.cpp
     decoding/DecodeData.cpp
     decoding/EdifactDecoding.cpp
     decoding/FunctionCodewords.cpp

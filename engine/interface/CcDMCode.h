@@ -56,7 +56,14 @@ public:
     void ResetSAInfo();
 
     // Extra settings beyond the classic record.
-    // Effort 0 is the documented chain only; higher levels add fallbacks.
+    // How hard a read tries. 0 (the default, and after Initialise): the
+    // classic read chain alone, with its results unchanged. 1 and above: a
+    // candidate that the chain locates (all four corners found) but cannot
+    // decode is sampled once more, with refined corners, module positions
+    // taken from its timing patterns, a perspective grid and every plausible
+    // size; such a read is accepted only with a wide Reed-Solomon margin and
+    // valid data, and only with error correction on. It costs time on
+    // pictures that hold no readable symbol. Negative levels count as 0.
     void SetEffort(int level);          int GetEffort() const;
 
 private:

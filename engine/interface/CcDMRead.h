@@ -12,6 +12,7 @@
 #include "../edges/EdgeRecord.h"
 #include "../location/LocationTypes.h"
 #include "../sampling/C2DArray.h"
+#include "../sampling/ProjectiveMap.h"
 #include "CDib.h"
 #include "CcDMCode.h"
 
@@ -111,6 +112,36 @@ private:
     int BinariseGlobal(const C2DArray& source);
     int BinariseAdaptive(const C2DArray& source);
 
+    // ---- sampling fallback (sampling/), only with CcDMCode effort >= 1 ----
+    // A second, more patient sampling of a located candidate that the
+    // regular chain rejected (`status`): refined corners, measured module
+    // positions, a perspective grid and every plausible size. Answers 130
+    // with the result in Code, or `status` with Code as the chain left it.
+    int ResampleCandidate(int status);
+    int ResampleSizes(PointD (&quad)[4], int status);
+    int DecodeResampled(int index, const PointD (&quad)[4]);
+    bool CorrectionMarginHolds(int index);
+    // Grey level at a point of the image plane, interpolated between the four
+    // nearest pixel centres; -1 when none of them is inside the region.
+    double ReadBilinear(double x, double y) const;
+    // Moves the solid sides onto their strongest edges and the corners with them.
+    void RefineSolidCorners(PointD (&quad)[4], double reach) const;
+    bool SnapSolidSide(PointD from, PointD to, PointD inward, double reach, PointD& point, PointD& direction) const;
+    // How clearly the two timing sides alternate on the grid of `map`, as the
+    // separation of on and off module levels over their spread.
+    double TimingContrast(const ProjectiveMap& map, int rows, int columns, double* on = nullptr,
+                          double* off = nullptr) const;
+    // Moves corners 3, 0 and 2 to where the timing sides alternate best.
+    double FitTimingCorners(PointD (&quad)[4], int rows, int columns) const;
+    // Centres of the columns (along the timing row) and rows (along the
+    // timing column) in module units, from the transitions of the timing
+    // patterns; the even grid where a transition is not clear.
+    void MeasureTimingBoundaries(const ProjectiveMap& map, int rows, int columns, double on, double off,
+                                 std::vector<double>& columnCentres, std::vector<double>& rowCentres) const;
+    // Fills SampleMin/Median/Max from module centres mapped through `map`.
+    void SampleThroughMap(const ProjectiveMap& map, const std::vector<double>& columnCentres,
+                          const std::vector<double>& rowCentres, double pitch);
+
     // ---- fields: driver ----
     C2DArray Modules;
     C2DArray SampleMin;
@@ -201,4 +232,12 @@ private:
     std::vector<int> PitchProfile;
     std::vector<int> PitchHistogram;
     std::vector<EdgeRecord> PitchEdges[2];
+    // Fallback: measured module centres and the corrected codewords kept
+    // while the margin of a correction is judged.
+    std::vector<double> ResampleColumns;
+    std::vector<double> ResampleRows;
+    std::vector<unsigned char> CorrectedCopy;
+    // Candidates already resampled in the read that started at ResampledStamp.
+    std::vector<LocatedCandidate> Resampled;
+    std::int64_t ResampledStamp = -1;
 };

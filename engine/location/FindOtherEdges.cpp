@@ -97,6 +97,10 @@ int CcDMRead::FindOtherEdges(const CEdgeTracker& edgeProbe, double intercept, do
             CandidateLog->push_back(candidate);
         }
         result = SampleAndDecode();
+        // A caller who asked for more effort gets a second, slower look at
+        // a candidate the regular steps rejected.
+        if (result != dm::kNoErrors && Code->Effort >= 1)
+            result = ResampleCandidate(result);
     }
     return result;
 }

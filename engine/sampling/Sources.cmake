@@ -8,7 +8,12 @@ target_sources(dmengine PRIVATE
     sampling/MatchSymbolSize.cpp
     sampling/MeasureModulePitch.cpp
     sampling/MeasureSidePitch.cpp
+    sampling/PerspectiveSampler.cpp
     sampling/PrepareCandidate.cpp
+    sampling/ProjectiveMap.cpp
+    sampling/RefineCorners.cpp
+    sampling/ResampleCandidate.cpp
     sampling/SampleAndDecode.cpp
     sampling/SampleModule.cpp
-    sampling/SampleModules.cpp)
+    sampling/SampleModules.cpp
+    sampling/TimingBoundaries.cpp)
