@@ -1,0 +1,135 @@
+#include "HardSymbols.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "support/SymbolBuilder.h"
+
+namespace dmtest {
+
+const char* HardKindName(HardKind kind)
+{
+    switch (kind) {
+    case HardKind::Tilt: return "tilt";
+    case HardKind::Shear: return "shear";
+    case HardKind::Blur: return "blur";
+    case HardKind::LowContrast: return "low-contrast";
+    case HardKind::Borderless: return "borderless";
+    case HardKind::SmallModules: return "small-modules";
+    }
+    return "?";
+}
+
+namespace {
+
+// A square of half side h seen by a pinhole camera at distance 4h after
+// turning it by `tilt` out of the picture plane about an axis at `axis`
+// radians, then by `spin` within the plane; corners in the order 0..3.
+std::array<Point2, 4> TiltedCorners(double half, double tiltDeg, double axis, double spin, Point2 centre,
+                                    double aspect)
+{
+    const double t = tiltDeg * std::numbers::pi / 180.0;
+    const double distance = 4.0 * half;
+    const double local[4][2] = {{-half * aspect, half}, {-half * aspect, -half}, {half * aspect, -half}, {half * aspect, half}};
+    std::array<Point2, 4> out;
+    for (int k = 0; k < 4; ++k) {
+        // Into the axis frame, tilt about the axis (its across part gets depth), back.
+        const double ca = std::cos(axis), sa = std::sin(axis);
+        const double along = ca * local[k][0] + sa * local[k][1];
+        const double across = -sa * local[k][0] + ca * local[k][1];
+        const double acrossT = across * std::cos(t), depth = across * std::sin(t);
+        const double x = ca * along - sa * acrossT, y = sa * along + ca * acrossT;
+        const double s = distance / (distance + depth);
+        const double cs = std::cos(spin), ss = std::sin(spin);
+        out[static_cast<size_t>(k)] = {centre.x + s * (cs * x - ss * y), centre.y + s * (ss * x + cs * y)};
+    }
+    return out;
+}
+
+}  // namespace
+
+HardSymbol MakeHardSymbol(std::uint32_t seed)
+{
+    std::mt19937 rng(seed * 2654435761u + 12345u);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+
+    HardSymbol out;
+    out.kind = static_cast<HardKind>(seed % kHardKindCount);
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const int length = pick(3, 40);
+    for (int i = 0; i < length; ++i)
+        out.text += kAlphabet[pick(0, 61)];
+    BuiltSymbol symbol = BuildAsciiSymbol(out.text);
+    // One in four a rectangle when the text fits one.
+    if (pick(0, 3) == 0) {
+        const int rect = SmallestSizeFor(static_cast<int>(symbol.data.size()), SymbolShape::Rectangle);
+        if (rect >= 0)
+            symbol = BuildAsciiSymbol(out.text, rect);
+    }
+    const ModuleMatrix& modules = symbol.modules;
+
+    RenderOptions o;
+    o.polarity = pick(0, 4) == 0 ? Polarity::LightOnDark : Polarity::DarkOnLight;
+    o.darkLevel = pick(10, 60);
+    o.lightLevel = pick(190, 245);
+    o.noiseSigma = uniform(0.0, 4.0);
+    o.noiseSeed = seed + 1;
+    o.rotationDegrees = uniform(0.0, 360.0);
+    o.moduleSize = uniform(4.0, 7.0);
+    o.quietZone = 3;
+    double pitch = o.moduleSize;
+    switch (out.kind) {
+    case HardKind::Tilt:
+    case HardKind::Shear: {
+        const double half = 0.5 * modules.rows * o.moduleSize;
+        const double aspect = static_cast<double>(modules.columns) / modules.rows;
+        const int side = static_cast<int>(2.6 * half * std::max(1.0, aspect)) + 24;
+        o.width = o.height = side;
+        const Point2 centre = {0.5 * side, 0.5 * side};
+        if (out.kind == HardKind::Tilt) {
+            o.corners = TiltedCorners(half, uniform(12.0, 25.0), uniform(0.0, std::numbers::pi), uniform(0.0, 2 * std::numbers::pi),
+                                      centre, aspect);
+        } else {
+            // A shear along the columns: the rows stay level, the columns lean.
+            const double shear = uniform(0.12, 0.3) * (pick(0, 1) ? 1 : -1);
+            const double spin = uniform(0.0, 2 * std::numbers::pi);
+            const double local[4][2] = {{-half * aspect, half}, {-half * aspect, -half}, {half * aspect, -half}, {half * aspect, half}};
+            std::array<Point2, 4> c;
+            for (int k = 0; k < 4; ++k) {
+                const double x = local[k][0] + shear * local[k][1], y = local[k][1];
+                c[static_cast<size_t>(k)] = {centre.x + std::cos(spin) * x - std::sin(spin) * y,
+                                             centre.y + std::sin(spin) * x + std::cos(spin) * y};
+            }
+            o.corners = c;
+        }
+        break;
+    }
+    case HardKind::Blur:
+        o.blurSigma = uniform(0.25, 0.4) * o.moduleSize;
+        break;
+    case HardKind::LowContrast: {
+        const int mid = pick(90, 170), gap = pick(25, 45);
+        o.darkLevel = mid - gap / 2;
+        o.lightLevel = mid + gap / 2;
+        o.noiseSigma = uniform(1.0, 3.0);
+        break;
+    }
+    case HardKind::Borderless:
+        o.quietZone = 0;
+        o.rotationDegrees = 90.0 * pick(0, 3);
+        break;
+    case HardKind::SmallModules:
+        o.moduleSize = pitch = uniform(2.0, 4.0);
+        o.blurSigma = uniform(0.0, 0.4);
+        o.noiseSigma = uniform(0.0, 2.0);
+        break;
+    }
+    out.minModuleSize = std::clamp(static_cast<int>(pitch * 0.75), 2, 6);
+    out.picture = RenderSymbol(modules, o);
+    return out;
+}
+
+}  // namespace dmtest
