@@ -86,35 +86,44 @@ HardSymbol MakeHardSymbol(std::uint32_t seed)
     case HardKind::Shear: {
         const double half = 0.5 * modules.rows * o.moduleSize;
         const double aspect = static_cast<double>(modules.columns) / modules.rows;
-        const int side = static_cast<int>(2.6 * half * std::max(1.0, aspect)) + 24;
-        o.width = o.height = side;
-        const Point2 centre = {0.5 * side, 0.5 * side};
+        std::array<Point2, 4> c;
         if (out.kind == HardKind::Tilt) {
-            o.corners = TiltedCorners(half, uniform(12.0, 25.0), uniform(0.0, std::numbers::pi), uniform(0.0, 2 * std::numbers::pi),
-                                      centre, aspect);
+            c = TiltedCorners(half, uniform(12.0, 25.0), uniform(0.0, std::numbers::pi),
+                              uniform(0.0, 2 * std::numbers::pi), {0, 0}, aspect);
         } else {
             // A shear along the columns: the rows stay level, the columns lean.
             const double shear = uniform(0.12, 0.3) * (pick(0, 1) ? 1 : -1);
             const double spin = uniform(0.0, 2 * std::numbers::pi);
             const double local[4][2] = {{-half * aspect, half}, {-half * aspect, -half}, {half * aspect, -half}, {half * aspect, half}};
-            std::array<Point2, 4> c;
             for (int k = 0; k < 4; ++k) {
                 const double x = local[k][0] + shear * local[k][1], y = local[k][1];
-                c[static_cast<size_t>(k)] = {centre.x + std::cos(spin) * x - std::sin(spin) * y,
-                                             centre.y + std::sin(spin) * x + std::cos(spin) * y};
+                c[static_cast<size_t>(k)] = {std::cos(spin) * x - std::sin(spin) * y, std::sin(spin) * x + std::cos(spin) * y};
             }
-            o.corners = c;
         }
+        // The picture holds the whole symbol with three modules of ground around it.
+        double minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+        for (const Point2& p : c) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        const double margin = 3 * o.moduleSize + 4;
+        for (Point2& p : c)
+            p = {p.x - minX + margin, p.y - minY + margin};
+        o.width = static_cast<int>(maxX - minX + 2 * margin);
+        o.height = static_cast<int>(maxY - minY + 2 * margin);
+        o.corners = c;
         break;
     }
     case HardKind::Blur:
-        o.blurSigma = uniform(0.25, 0.4) * o.moduleSize;
+        o.moduleSize = pitch = uniform(3.0, 6.0);
+        o.blurSigma = uniform(0.4, 0.6) * o.moduleSize;
         break;
     case HardKind::LowContrast: {
-        const int mid = pick(90, 170), gap = pick(25, 45);
+        const int mid = pick(90, 170), gap = pick(22, 36);
         o.darkLevel = mid - gap / 2;
         o.lightLevel = mid + gap / 2;
         o.noiseSigma = uniform(1.0, 3.0);
+        o.blurSigma = uniform(0.1, 0.3) * o.moduleSize;
         break;
     }
     case HardKind::Borderless:
