@@ -90,7 +90,7 @@ DibImage WithMargin(const DibImage& grey, int margin)
     return out;
 }
 
-void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, ReadOutcome& out)
+void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, ReadOutcome& out, int effort)
 {
     // The same calls, in the same order, as the desktop program's Read command.
     dib_.SetMirror(s.mirror, false);
@@ -114,6 +114,7 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
     if (!code.SetSize(s.rows, s.columns))
         code.SetAutoSize();
     code.SetErrorCorrectionFlag(s.noEcc ? 0 : 1);
+    code.SetEffort(effort);
     if (s.straightness > 0)
         code.SetStraight(s.straightness);
     if (s.gap > 0)
@@ -203,7 +204,10 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
     const Picture given = settings.zoom ? Picture::Zoomed : Picture::AsLoaded;
     out.attempt = "as given";
     const DibImage* first = PictureFor(given, image, out.margin, out.zoom);
-    ReadOnce(*first, settings, out);
+    // Trying harder includes the engine's second, slower look at symbols it
+    // finds but cannot sample.
+    const int effort = tryHarder && !settings.noFallback ? 1 : 0;
+    ReadOnce(*first, settings, out, effort);
     out.totalReadTime = out.readTime;
     if (out.decoded || !tryHarder)
         return out;
@@ -241,7 +245,7 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
         const DibImage* p = PictureFor(picture, image, out.margin, out.zoom);
         if (!p)
             continue;
-        ReadOnce(*p, s, out);
+        ReadOnce(*p, s, out, effort);
         totalTime += out.readTime;
         if (out.decoded) {
             out.attempt = a.name;

@@ -57,7 +57,7 @@ private:
     // The picture to read, made once per file; margin and zoom say how its
     // coordinates relate to the file's. Null when it cannot be made.
     const dorvane::DibImage* PictureFor(Picture picture, const dorvane::DibImage& image, int& margin, int& zoom);
-    void ReadOnce(const dorvane::DibImage& image, const ReaderSettings& settings, ReadOutcome& out);
+    void ReadOnce(const dorvane::DibImage& image, const ReaderSettings& settings, ReadOutcome& out, int effort = 0);
 
     CcDMRead reader_;
     CDib dib_;

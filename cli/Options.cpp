@@ -46,6 +46,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         ->capture_default_str();
     app.add_flag("--try-harder", c.tryHarder,
                  "When a read fails, try smaller modules, the enlarged and the mirrored image");
+    app.add_flag("--no-fallback", c.reader.noFallback,
+                 "With --try-harder: do not sample a found but unreadable symbol a second time");
 
     const std::string output = "Output";
     auto* raw = app.add_flag("--raw", c.raw, "Print only the text's bytes of a single image, no newline")

@@ -18,5 +18,6 @@ struct ReaderSettings {
     bool zoom = false;           // enlarge the image once before reading
     bool noEcc = false;          // read without error correction
     bool mirror = false;         // mirror the image horizontally
+    bool noFallback = false;     // with --try-harder: no second sampling of located symbols
     std::optional<CRect> roi;    // left, top, right, bottom; absent = whole image
 };
