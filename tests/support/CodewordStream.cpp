@@ -3,20 +3,10 @@
 #include <stdexcept>
 
 #include "ReedSolomonEncoder.h"
+#include "SizeAttributes.h"
 #include "decoding/SymbolTable.h"
 
 namespace dmtest {
-
-namespace {
-
-const dm::SymbolAttributes& Attributes(int sizeIndex)
-{
-    if (sizeIndex < 0 || sizeIndex >= dm::kSymbolSizeCount)
-        throw std::invalid_argument("size index out of range");
-    return dm::kSymbolTable[sizeIndex];
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> PadData(int sizeIndex, const std::vector<std::uint8_t>& data)
 {

@@ -2,18 +2,12 @@
 
 #include <stdexcept>
 
+#include "SizeAttributes.h"
 #include "decoding/SymbolTable.h"
 
 namespace dmtest {
 
 namespace {
-
-const dm::SymbolAttributes& Attributes(int sizeIndex)
-{
-    if (sizeIndex < 0 || sizeIndex >= dm::kSymbolSizeCount)
-        throw std::invalid_argument("size index out of range");
-    return dm::kSymbolTable[sizeIndex];
-}
 
 // Value of a pattern module, or -1 for a data module. lr, lc are the row and
 // column inside one region's frame of (region rows + 2) x (region columns + 2).
