@@ -122,14 +122,17 @@ Trap MakeTrap(std::uint32_t seed)
 }
 
 // The text of a read, or nothing when nothing was decoded.
-bool ReadText(CcDMRead& reader, CDib& dib, int effort, int minModule, std::string& text)
+bool ReadText(CcDMRead& reader, CDib& dib, int effort, int minModule, std::string& text, int* progress = nullptr)
 {
     CcDMCode code;
     code.Initialise(1);
     code.SetMinModuleSize(minModule);
     code.SetAutoSize();
     code.SetEffort(effort);
-    if (!(reader.Read(&dib, &code) & 1))
+    const int flags = reader.Read(&dib, &code);
+    if (progress)
+        *progress = code.GetProgress();
+    if (!(flags & 1))
         return false;
     text.assign(code.GetText(), static_cast<size_t>(code.GetTextLen()));
     return true;
@@ -149,12 +152,17 @@ SafetyTally RunSafetyBatch(std::uint32_t first, int count)
         // Small modules widen the search: more candidates reach the fallback.
         const int minModule = 2 + static_cast<int>(seed / 4 % 3);
         std::string chain, fallback;
-        const bool chainRead = ReadText(reader, dib, 0, minModule, chain);
+        int progress = 0;
+        const bool chainRead = ReadText(reader, dib, 0, minModule, chain, &progress);
         const bool fallbackRead = ReadText(reader, dib, 1, minModule, fallback);
         ++tally.images;
+        tally.located += progress >= 148;
         if (chainRead) {
             ++tally.chainTexts;
-            tally.chainWrong += chain != trap.message;
+            if (chain != trap.message) {
+                ++tally.chainWrong;
+                tally.chainWrongCases.push_back(std::to_string(seed) + " " + trap.kind + ": " + chain);
+            }
         }
         // The fallback only runs where the chain failed; a text it alone
         // produced, or one that differs from the chain's, is its own.

@@ -13,11 +13,13 @@ namespace dmtest {
 
 struct SafetyTally {
     int images = 0;
+    int located = 0;             // pictures where the chain located a candidate (the fallback's work)
     int chainTexts = 0;          // texts read by the classic chain alone
     int chainWrong = 0;          // of those, not the symbol's message
     int fallbackTexts = 0;       // texts that only the fallback read
     int fallbackWrong = 0;       // of those, not the symbol's message
-    std::vector<std::string> wrongCases;  // "seed kind: text" of every fallback wrong text
+    std::vector<std::string> wrongCases;       // "seed kind: text" of every fallback wrong text
+    std::vector<std::string> chainWrongCases;  // the same for the chain's own wrong texts
 };
 
 // Reads the pictures of seeds first .. first + count - 1.

@@ -195,6 +195,8 @@ TEST(FallbackSafetyTest, NoInventedMessages)
 {
     const dmtest::SafetyTally tally = dmtest::RunSafetyBatch(0, 200);
     EXPECT_EQ(tally.images, 200);
+    // The traps must reach the fallback: most of them hold a finder.
+    EXPECT_GE(tally.located, 60);
     EXPECT_EQ(tally.fallbackWrong, 0);
     for (const std::string& wrong : tally.wrongCases)
         ADD_FAILURE() << wrong;
