@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -170,3 +171,31 @@ TEST(BadImageFile, HugePictureOfUnannouncedSizeIsRefusedWithoutItsMemory)
     EXPECT_TRUE(image.IsEmpty());
     EXPECT_LT(PeakResidentKilobytes() - peakBefore, 256 * 1024);
 }
+
+// An icon file whose entry claims 4 GB: Qt's icon reader asks for that much
+// before reading it. Where the memory cannot be had (a small machine, a
+// limited address space) the allocation throws, and the loader must answer
+// "out of memory" instead of letting the exception end the program. The
+// address-space limit does not work under AddressSanitizer, which reserves
+// terabytes up front.
+#if !defined(__SANITIZE_ADDRESS__)
+bool LoadsAsOutOfMemoryWithin1Gb(const QString& path)
+{
+    const rlim_t limit = rlim_t{1} << 30;
+    const rlimit addressSpace{limit, limit};
+    setrlimit(RLIMIT_AS, &addressSpace);
+    DibImage image;
+    return LoadImageFile(path, image) == dorvane::kLoadOutOfMemory && image.IsEmpty();
+}
+
+TEST(BadImageFile, FailedAllocationInAReaderIsReported)
+{
+    TempDir dir;
+    const QString path = dir.Write("claims-4gb.icns", QByteArray::fromBase64(
+        "aWNucwAAARdUT0MgAAAAEGljcDP3AAD/aWNwNAAAAP+JUE5HDQoaCgAAAA1JSERSAAAAEAAAABAIAAAAADqYoL0AAAAJcEhZ"
+        "cwAAD2EAAA9hAag/p2kAAACpSURBVBiVhY8xCsJQEETfD+lsJGCj8InHEGNn7RnMGSSthZ1ob6ffWjyF6DEkEisVRNBKyFjE"
+        "CGLhVrOPYXfGiO/x+AWd1TqiSTNLBoAPx7uXkcbD6mVjpvjA1gBuQTvPASkMbEvWps9zmklI4VySxL6PfQNXiIJLYflx7qzk"
+        "l5sgzg/F0fGkvkfSadYuHDXvNgKSXjfgnePhWOKunQoYEWWfIo0d5m/bFyG6UNaJmDigAAAAAElFTkSuQmCC"));
+    EXPECT_EXIT(std::exit(LoadsAsOutOfMemoryWithin1Gb(path) ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+#endif
