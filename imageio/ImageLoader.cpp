@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace dorvane {
 
@@ -219,7 +220,9 @@ constexpr qint64 kMaxFileBytes = qint64{1} << 30;
 
 }  // namespace
 
-int LoadImageFile(const QString& path, DibImage& image, QString* reason)
+namespace {
+
+int LoadUnguarded(const QString& path, DibImage& image, QString* reason)
 {
     image.Clear();
     const QFileInfo info(path);
@@ -281,6 +284,20 @@ int LoadImageFile(const QString& path, DibImage& image, QString* reason)
         return Fail(image, reason, QStringLiteral("out of memory"), kLoadOutOfMemory);
     StorePixels(decoded, image);
     return kLoadOk;
+}
+
+}  // namespace
+
+int LoadImageFile(const QString& path, DibImage& image, QString* reason)
+{
+    // Some of Qt's image readers reserve whatever length a file declares
+    // (gigabytes from a few hundred bytes) and throw when it cannot be had;
+    // a bad file must not end the program.
+    try {
+        return LoadUnguarded(path, image, reason);
+    } catch (const std::bad_alloc&) {
+        return Fail(image, reason, QStringLiteral("out of memory"), kLoadOutOfMemory);
+    }
 }
 
 }  // namespace dorvane
