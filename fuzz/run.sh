@@ -39,7 +39,7 @@ for t in "${targets[@]}"; do
         # Some of Qt's image plugins reserve the length a file declares for a
         # chunk (gigabytes from a few hundred bytes) before reading it; that
         # address space is never touched, so only the resident memory is limited.
-        extra+=(-close_fd_mask=2 -malloc_limit_mb=4096)
+        extra+=(-close_fd_mask=2 -malloc_limit_mb=16384)
         timeout=60
         for dir in examples ../shared/corpus; do
             if [ -d "$dir" ]; then extra+=("$dir"); fi
