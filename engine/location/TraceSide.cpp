@@ -76,13 +76,20 @@ int CcDMRead::TraceSide(int x0, int y0, int dx, int dy, int hx, int hy, int qx, 
     }
 
     const bool fitYOverX = std::llabs(static_cast<long long>(dx)) > std::llabs(static_cast<long long>(dy));
+    // How far the search has moved outward across the side; it must grow with
+    // every candidate, or a probe that finds its edges behind it would never end.
+    long long reached = LLONG_MIN;
     for (int keep = 0;; keep = 1) {
-        if (SearchProbe.Scan(keep) <= 0)
+        if (CheckTimeout() || SearchProbe.Scan(keep) <= 0)
             return side.Length;
         int ex = 0;
         int ey = 0;
         if (SearchProbe.GetEdgePoint(0, ex, ey) != 0 || (ex == SearchProbe.StartX && ey == SearchProbe.StartY))
             return side.Length;
+        const long long along = (static_cast<long long>(ex) - sx) * qx + (static_cast<long long>(ey) - sy) * qy;
+        if (along <= reached)
+            return side.Length;
+        reached = along;
         // The next search continues beyond this edge.
         SearchProbe.StartX = ex;
         SearchProbe.StartY = ey;
