@@ -14,6 +14,7 @@
 //   rest pixel bytes, stored rows first to last (missing bytes are zero)
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -97,6 +98,27 @@ struct ReadInput {
                       sizeColumns, effort})
             out.I32(v);
         return out.bytes;
+    }
+};
+
+// The stored rows of a read input: exactly the bytes its geometry needs (so a
+// read outside them is caught by AddressSanitizer), and the row pointer and
+// pitch to attach them with.
+struct StoredRows {
+    std::vector<std::uint8_t> pixels;
+    std::uint8_t* top = nullptr;
+    int pitch = 0;
+
+    StoredRows(const ReadInput& in, const ByteReader& rest)
+        : pixels(static_cast<std::size_t>(in.Stride()) * in.height)
+    {
+        std::copy_n(rest.Rest(), std::min(pixels.size(), rest.RestSize()), pixels.begin());
+        top = pixels.data();
+        pitch = in.Stride();
+        if (in.flags & kNegativePitch) {
+            top += static_cast<std::size_t>(pitch) * (in.height - 1);
+            pitch = -pitch;
+        }
     }
 };
 

@@ -63,20 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dmfuzz::ByteReader reader(data, size);
     const dmfuzz::ReadInput in = dmfuzz::ReadInput::Parse(reader);
 
-    // Exactly the bytes the geometry needs, so that a read outside them is
-    // caught by AddressSanitizer.
-    const int stride = in.Stride();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * in.height);
-    std::copy_n(reader.Rest(), std::min(pixels.size(), reader.RestSize()), pixels.begin());
-    std::uint8_t* top = pixels.data();
-    int pitch = stride;
-    if (in.flags & dmfuzz::kNegativePitch) {
-        top += static_cast<std::size_t>(stride) * (in.height - 1);
-        pitch = -stride;
-    }
-
+    dmfuzz::StoredRows rows(in, reader);
     CDib image;
-    image.Attach(top, in.width, in.height, pitch, in.depth);
+    image.Attach(rows.top, in.width, in.height, rows.pitch, in.depth);
     image.SetMirror((in.flags & dmfuzz::kMirrorX) != 0, (in.flags & dmfuzz::kMirrorY) != 0);
     if (in.flags & dmfuzz::kSetRoi)
         image.SetRoi(CRect{in.roi[0], in.roi[1], in.roi[2], in.roi[3]});

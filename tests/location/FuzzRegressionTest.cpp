@@ -1,7 +1,6 @@
 // Inputs the read fuzzer found, replayed exactly as the fuzzer builds them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -32,17 +31,9 @@ TEST(FuzzRegression, SideSearchAlwaysMovesOutward)
     const dmfuzz::ReadInput in = dmfuzz::ReadInput::Parse(reader);
     ASSERT_LT(in.edgeAdapt, 0);
 
-    const int stride = in.Stride();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * in.height);
-    std::copy_n(reader.Rest(), std::min(pixels.size(), reader.RestSize()), pixels.begin());
-    std::uint8_t* top = pixels.data();
-    int pitch = stride;
-    if (in.flags & dmfuzz::kNegativePitch) {
-        top += static_cast<std::size_t>(stride) * (in.height - 1);
-        pitch = -stride;
-    }
+    dmfuzz::StoredRows rows(in, reader);
     CDib image;
-    image.Attach(top, in.width, in.height, pitch, in.depth);
+    image.Attach(rows.top, in.width, in.height, rows.pitch, in.depth);
     image.SetMirror((in.flags & dmfuzz::kMirrorX) != 0, (in.flags & dmfuzz::kMirrorY) != 0);
     if (in.flags & dmfuzz::kSetRoi)
         image.SetRoi(CRect{in.roi[0], in.roi[1], in.roi[2], in.roi[3]});
