@@ -20,15 +20,8 @@ bool CcDMRead::DecodeC40Text(const unsigned char* codewords, int count, int& i, 
     if (DecodeError)
         return false;
 
-    // With fewer than two codewords after the pair, the encoder has returned
-    // to ASCII without a latch; a lone unlatch there is just consumed.
-    const int following = count - (i + 2);
-    if (following < 2) {
+    if (dm::EndPairRun(codewords, count, i))
         EncodationMode = dm::kModeAscii;
-        if (following == 1 && codewords[i + 2] == dm::kUnlatch)
-            i += 1;
-    }
-    i += 1;
     return true;
 }
 

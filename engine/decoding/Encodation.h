@@ -33,4 +33,17 @@ inline bool UnpackTriple(int c1, int c2, int values[3])
     return true;
 }
 
+// After the pair at i (and i + 1): with fewer than two codewords following,
+// the encoder has returned to ASCII without a latch, and a lone unlatch there
+// is just consumed. Answers whether the run ends; moves i past the pair.
+inline bool EndPairRun(const unsigned char* codewords, int count, int& i)
+{
+    const int following = count - (i + 2);
+    const bool ends = following < 2;
+    if (ends && following == 1 && codewords[i + 2] == kUnlatch)
+        i += 1;
+    i += 1;
+    return ends;
+}
+
 }  // namespace dm

@@ -22,12 +22,7 @@ bool CcDMRead::DecodeX12(const unsigned char* codewords, int count, int& i, Text
             out.Put(static_cast<unsigned char>(v + 51));  // capitals
     }
 
-    const int following = count - (i + 2);
-    if (following < 2) {
+    if (dm::EndPairRun(codewords, count, i))
         EncodationMode = dm::kModeAscii;
-        if (following == 1 && codewords[i + 2] == dm::kUnlatch)
-            i += 1;
-    }
-    i += 1;
     return true;
 }
