@@ -10,7 +10,7 @@
 // otherwise run into the limit), and --outcomes, which times nothing but
 // prints every result field of the engine's read of each picture (the timed
 // ones, more rotations, sizes and textures, the corpus at two minimum module
-// sizes): two builds that print the same lines read alike, which is how a
+// sizes; all of it once more with effort 1): two builds that print the same lines read alike, which is how a
 // speed change is checked for changed results.
 
 #include <benchmark/benchmark.h>
@@ -131,12 +131,18 @@ int PrintOutcomes(const std::vector<BenchImage>& pictures, const std::vector<Ben
         for (const BenchImage& image : list)
             std::cout << label << image.name << ": " << reader.Read(image).detail << "\n";
     };
-    auto defaults = dmbench::MakeDorvaneReader(6, timeoutMs);
-    auto smallModules = dmbench::MakeDorvaneReader(2, timeoutMs);
-    print(*defaults, "", pictures);
-    print(*defaults, "", MorePictures());
-    print(*defaults, "corpus ", corpus);
-    print(*smallModules, "corpus min2 ", corpus);
+    const std::vector<BenchImage> more = MorePictures();
+    // Effort 0 first, with the labels of older dumps, then the same pictures
+    // read with effort 1, whose fallback runs on every located candidate.
+    for (int effort : {0, 1}) {
+        const std::string prefix = effort == 0 ? "" : "effort1 ";
+        auto defaults = dmbench::MakeDorvaneReader(6, timeoutMs, effort);
+        auto smallModules = dmbench::MakeDorvaneReader(2, timeoutMs, effort);
+        print(*defaults, prefix, pictures);
+        print(*defaults, prefix, more);
+        print(*defaults, prefix + "corpus ", corpus);
+        print(*smallModules, prefix + "corpus min2 ", corpus);
+    }
     return 0;
 }
 

@@ -10,7 +10,10 @@ namespace {
 
 class DorvaneReader : public Reader {
 public:
-    DorvaneReader(int minModuleSize, int timeoutMs) : MinModuleSize(minModuleSize), TimeoutMs(timeoutMs) {}
+    DorvaneReader(int minModuleSize, int timeoutMs, int effort)
+        : MinModuleSize(minModuleSize), TimeoutMs(timeoutMs), Effort(effort)
+    {
+    }
     const char* Name() const override { return "Dorvane"; }
 
     ReadOutcome Read(const BenchImage& image) override
@@ -22,6 +25,7 @@ public:
         Code.SetAutoSize();
         Code.SetMinModuleSize(MinModuleSize);
         Code.SetTimeout(TimeoutMs);
+        Code.SetEffort(Effort);
         const int flags = Engine.Read(&Dib, &Code);
         ReadOutcome out;
         out.decoded = (flags & 1) != 0;
@@ -62,6 +66,7 @@ private:
 
     int MinModuleSize;
     int TimeoutMs;
+    int Effort;
     CDib Dib;
     CcDMCode Code;
     CcDMRead Engine;
@@ -70,9 +75,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Reader> MakeDorvaneReader(int minModuleSize, int timeoutMs)
+std::unique_ptr<Reader> MakeDorvaneReader(int minModuleSize, int timeoutMs, int effort)
 {
-    return std::make_unique<DorvaneReader>(minModuleSize, timeoutMs);
+    return std::make_unique<DorvaneReader>(minModuleSize, timeoutMs, effort);
 }
 
 std::string MessageBytes(const std::string& text)

@@ -28,8 +28,8 @@ public:
 };
 
 // The Dorvane engine with its default parameters, but the given minimum module
-// size and time limit (milliseconds, 0 = none).
-std::unique_ptr<Reader> MakeDorvaneReader(int minModuleSize = 6, int timeoutMs = 1000);
+// size, time limit (milliseconds, 0 = none) and effort level.
+std::unique_ptr<Reader> MakeDorvaneReader(int minModuleSize = 6, int timeoutMs = 1000, int effort = 0);
 // zxing-cpp restricted to Data Matrix, otherwise its default hints; null when
 // the program was built without it.
 std::unique_ptr<Reader> MakeZxingReader();
