@@ -1,10 +1,11 @@
 // ASCII encodation: plain and extended characters, digit pairs, latches and
 // the function codewords (FNC1, structured append, macro, ECI, upper shift).
-#include "../interface/CcDMRead.h"
+#include "DataDecoder.h"
 #include "Encodation.h"
-#include "TextSink.h"
 
-bool CcDMRead::DecodeAscii(const unsigned char* codewords, int count, int& i, TextSink& out)
+namespace dm::decoding {
+
+bool DataDecoder::DecodeAscii(const unsigned char* codewords, int count, int& i, TextSink& out)
 {
     const int c = codewords[i];
     if (c >= 1 && c <= 128) {
@@ -57,3 +58,5 @@ bool CcDMRead::DecodeAscii(const unsigned char* codewords, int count, int& i, Te
         return false;
     }
 }
+
+}  // namespace dm::decoding

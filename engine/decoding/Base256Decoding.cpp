@@ -1,8 +1,9 @@
 // Base256 encodation: a length field, then that many bytes, every codeword
 // scrambled with the 255-state algorithm.
-#include "../interface/CcDMRead.h"
+#include "DataDecoder.h"
 #include "Encodation.h"
-#include "TextSink.h"
+
+namespace dm::decoding {
 
 namespace {
 
@@ -16,7 +17,7 @@ int Unrandomise255(int value, int position)
 
 }  // namespace
 
-bool CcDMRead::DecodeBase256(const unsigned char* codewords, int count, int& i, TextSink& out)
+bool DataDecoder::DecodeBase256(const unsigned char* codewords, int count, int& i, TextSink& out)
 {
     const int length = Unrandomise255(codewords[i], i + 1);
     int first = i + 1;  // first byte of the field
@@ -40,3 +41,5 @@ bool CcDMRead::DecodeBase256(const unsigned char* codewords, int count, int& i, 
     EncodationMode = dm::kModeAscii;
     return true;
 }
+
+}  // namespace dm::decoding

@@ -1,10 +1,11 @@
 // C40 and Text encodation: codeword pairs carrying three values each, read
 // through a basic set and three shift sets.
-#include "../interface/CcDMRead.h"
+#include "DataDecoder.h"
 #include "Encodation.h"
-#include "TextSink.h"
 
-bool CcDMRead::DecodeC40Text(const unsigned char* codewords, int count, int& i, TextSink& out)
+namespace dm::decoding {
+
+bool DataDecoder::DecodeC40Text(const unsigned char* codewords, int count, int& i, TextSink& out)
 {
     if (codewords[i] == dm::kUnlatch) {
         EncodationMode = dm::kModeAscii;
@@ -25,7 +26,7 @@ bool CcDMRead::DecodeC40Text(const unsigned char* codewords, int count, int& i, 
     return true;
 }
 
-void CcDMRead::DecodeC40TextValue(int v, TextSink& out)
+void DataDecoder::DecodeC40TextValue(int v, TextSink& out)
 {
     const bool text = EncodationMode == dm::kModeText;
     const int set = Shift;
@@ -82,3 +83,5 @@ void CcDMRead::DecodeC40TextValue(int v, TextSink& out)
         out.PutData(static_cast<unsigned char>(ch));
     }
 }
+
+}  // namespace dm::decoding

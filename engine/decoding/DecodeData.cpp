@@ -2,23 +2,19 @@
 // closing conventions (macro trailer, symbology identifier prefix).
 #include <cstdio>
 
-#include "../interface/CcDMRead.h"
-#include "../interface/StatusCodes.h"
+#include "DataDecoder.h"
 #include "Encodation.h"
-#include "TextSink.h"
 
-int CcDMRead::DecodeData(const unsigned char* codewords, char* text, int count, int& outLength, int capacity)
+namespace dm::decoding {
+
+DecodedText DecodeData(std::span<const unsigned char> codewords, int& fnc1, char* text, int capacity)
 {
-    EncodationMode = dm::kModeAscii;
-    MacroFlag = 0;
-    SAFlag = 0;
-    Shift = 0;
-    UpperShift = 0;
-    DecodeError = 0;
-    SAPosition = 0;
-    SATotal = 0;
+    return DataDecoder(fnc1).Decode(codewords.data(), static_cast<int>(codewords.size()), text, capacity);
+}
 
-    TextSink out(text, capacity, Code->FNC1);
+DecodedText DataDecoder::Decode(const unsigned char* codewords, int count, char* text, int capacity)
+{
+    TextSink out(text, capacity, fnc1);
     if (!codewords || count < 0)
         count = 0;
 
@@ -57,14 +53,21 @@ int CcDMRead::DecodeData(const unsigned char* codewords, char* text, int count, 
     }
     // The identifier prefix belongs to the message, so only the first symbol
     // of a structured-append set carries it.
-    if (ok && Code->FNC1 >= 0 && (!SAFlag || SAPosition == 1)) {
+    if (ok && fnc1 >= 0 && (!SAFlag || SAPosition == 1)) {
         char prefix[16];
-        const int n = std::snprintf(prefix, sizeof prefix, "]d%d", Code->FNC1);
+        const int n = std::snprintf(prefix, sizeof prefix, "]d%d", fnc1);
         out.Prepend(prefix, n);
     }
     ok = ok && !out.overflow;
 
     out.Terminate();
-    outLength = out.length;
-    return ok ? dm::kNoErrors : dm::kInvalidData;
+    DecodedText decoded;
+    decoded.Result = ok ? ReadStatus::Ok : ReadStatus::InvalidData;
+    decoded.Length = out.length;
+    decoded.SAPosition = SAPosition;
+    decoded.SATotal = SATotal;
+    decoded.SAFileID = SAFileID;
+    return decoded;
 }
+
+}  // namespace dm::decoding

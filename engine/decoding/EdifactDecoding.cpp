@@ -1,9 +1,10 @@
 // EDIFACT encodation: three codewords carry four 6-bit values.
-#include "../interface/CcDMRead.h"
+#include "DataDecoder.h"
 #include "Encodation.h"
-#include "TextSink.h"
 
-bool CcDMRead::DecodeEdifact(const unsigned char* codewords, int count, int& i, TextSink& out)
+namespace dm::decoding {
+
+bool DataDecoder::DecodeEdifact(const unsigned char* codewords, int count, int& i, TextSink& out)
 {
     if (i + 2 >= count) {
         // Too few codewords left for a triple: the encoder went back to ASCII.
@@ -27,3 +28,5 @@ bool CcDMRead::DecodeEdifact(const unsigned char* codewords, int count, int& i, 
     i += 2;
     return true;
 }
+
+}  // namespace dm::decoding

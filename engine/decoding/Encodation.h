@@ -1,4 +1,4 @@
-// Encodation modes of the data decoder (CcDMRead::EncodationMode) and the
+// Encodation modes of the data decoder (DataDecoder::EncodationMode) and the
 // codeword values it gives a meaning to.
 #pragma once
 

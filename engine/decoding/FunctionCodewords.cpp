@@ -2,9 +2,10 @@
 // structured-append header and the ECI designator.
 #include <cstdio>
 
-#include "../interface/CcDMRead.h"
+#include "DataDecoder.h"
 #include "Encodation.h"
-#include "TextSink.h"
+
+namespace dm::decoding {
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr int kLargestEci = 999999;
 
 }  // namespace
 
-void CcDMRead::DecodeFnc1(int i, TextSink& out)
+void DataDecoder::DecodeFnc1(int i, TextSink& out)
 {
     // FNC1 in the first or second data position marks the symbology
     // identifier; behind a structured-append header those positions are 4
@@ -21,18 +22,18 @@ void CcDMRead::DecodeFnc1(int i, TextSink& out)
     const int first = SAFlag ? 4 : 0;
     if (!SAFlag || SAPosition == 1) {
         if (i == first) {
-            Code->FNC1 = 2;
+            fnc1 = 2;
             return;
         }
         if (i == first + 1) {
-            Code->FNC1 = 3;
+            fnc1 = 3;
             return;
         }
     }
     out.Put(dm::kGroupSeparator);
 }
 
-bool CcDMRead::DecodeStructuredAppend(const unsigned char* codewords, int count, int& i)
+bool DataDecoder::DecodeStructuredAppend(const unsigned char* codewords, int count, int& i)
 {
     if (i != 0 || i + 3 >= count)
         return false;
@@ -50,14 +51,14 @@ bool CcDMRead::DecodeStructuredAppend(const unsigned char* codewords, int count,
     return true;
 }
 
-bool CcDMRead::DecodeEci(const unsigned char* codewords, int count, int& i, TextSink& out)
+bool DataDecoder::DecodeEci(const unsigned char* codewords, int count, int& i, TextSink& out)
 {
-    if (Code->FNC1 < 4)
+    if (fnc1 < 4)
         out.DoubleBackslashes();
-    if (Code->FNC1 < 0)
-        Code->FNC1 = 4;
-    else if (Code->FNC1 < 4)
-        Code->FNC1 += 3;
+    if (fnc1 < 0)
+        fnc1 = 4;
+    else if (fnc1 < 4)
+        fnc1 += 3;
 
     if (i + 1 >= count)
         return false;
@@ -96,3 +97,5 @@ bool CcDMRead::DecodeEci(const unsigned char* codewords, int count, int& i, Text
     i += used;
     return true;
 }
+
+}  // namespace dm::decoding

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "../interface/CcDMRead.h"
+namespace dm::decoding {
 
-struct CcDMRead::TextSink {
+struct TextSink {
     TextSink(char* buffer, int bufferSize, const int& fnc1Modifier)
         : text(buffer), capacity(buffer ? bufferSize : 0), fnc1(fnc1Modifier) {}
 
@@ -84,3 +84,5 @@ struct CcDMRead::TextSink {
             text[length] = 0;
     }
 };
+
+}  // namespace dm::decoding

@@ -1,9 +1,10 @@
 // X12 encodation: codeword pairs carrying three values of the ANSI X12 set.
-#include "../interface/CcDMRead.h"
+#include "DataDecoder.h"
 #include "Encodation.h"
-#include "TextSink.h"
 
-bool CcDMRead::DecodeX12(const unsigned char* codewords, int count, int& i, TextSink& out)
+namespace dm::decoding {
+
+bool DataDecoder::DecodeX12(const unsigned char* codewords, int count, int& i, TextSink& out)
 {
     if (codewords[i] == dm::kUnlatch) {
         EncodationMode = dm::kModeAscii;
@@ -26,3 +27,5 @@ bool CcDMRead::DecodeX12(const unsigned char* codewords, int count, int& i, Text
         EncodationMode = dm::kModeAscii;
     return true;
 }
+
+}  // namespace dm::decoding

@@ -62,7 +62,7 @@ int CEdgeTracker::PrepareLine(int keep)
     } else {
         XOffsets.clear();
         YOffsets.clear();
-        Count = RasterLine(static_cast<int>(dx), static_cast<int>(dy), XOffsets, YOffsets);
+        Count = dm::edges::RasterLine(static_cast<int>(dx), static_cast<int>(dy), XOffsets, YOffsets);
         FilledDx = Count != 0 ? static_cast<int>(dx) : -9999;
         FilledDy = Count != 0 ? static_cast<int>(dy) : -9999;
     }

@@ -10,8 +10,6 @@
 #include "../interface/DMTypes.h"
 #include "EdgeRecord.h"
 
-struct EdgesTestAccess;
-
 class CEdgeTracker {
 public:
     CEdgeTracker() = default;
@@ -77,8 +75,6 @@ public:
     int EdgeCount = 0;                 // edges kept by the last scan
 
 private:
-    friend struct EdgesTestAccess;
-
     std::vector<int> XOffsets;
     std::vector<int> YOffsets;
     std::vector<int> Values;           // pixel values of the line being scanned

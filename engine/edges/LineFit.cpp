@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace dm::edges {
+
 int FitLine(const int* a, const int* b, int n, double& intercept, double& slope)
 {
     intercept = 0.0;
@@ -45,3 +47,32 @@ double LineResidual(const int* a, const int* b, int n, double intercept, double 
     }
     return std::sqrt(sum / n);
 }
+
+bool FitOrthogonalLine(const geometry::PointD* pts, const bool* keep, int n, geometry::PointD& centre,
+                       geometry::PointD& direction)
+{
+    double sx = 0, sy = 0;
+    int m = 0;
+    for (int i = 0; i < n; ++i)
+        if (keep[i]) {
+            sx += pts[i].x;
+            sy += pts[i].y;
+            ++m;
+        }
+    if (m < 2)
+        return false;
+    centre = {sx / m, sy / m};
+    double xx = 0, xy = 0, yy = 0;
+    for (int i = 0; i < n; ++i)
+        if (keep[i]) {
+            const double dx = pts[i].x - centre.x, dy = pts[i].y - centre.y;
+            xx += dx * dx;
+            xy += dx * dy;
+            yy += dy * dy;
+        }
+    const double angle = 0.5 * std::atan2(2 * xy, xx - yy);
+    direction = {std::cos(angle), std::sin(angle)};
+    return true;
+}
+
+}  // namespace dm::edges

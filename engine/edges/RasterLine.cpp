@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace dm::edges {
+
 namespace {
 
 long long PointCount(int dx, int dy)
@@ -84,3 +86,5 @@ int RasterLine(int dx, int dy, std::vector<int>& xs, std::vector<int>& ys)
     Fill(dx, dy, xs.data(), ys.data(), n);
     return static_cast<int>(n);
 }
+
+}  // namespace dm::edges

@@ -7,12 +7,9 @@
 
 #include "DMTypes.h"
 
-class CcDMRead;
-struct DMReadTestAccess;
-struct DecodingTestAccess;
-struct EdgesTestAccess;
-struct LocationTestAccess;
-struct SamplingTestAccess;
+namespace dm::reader {
+class Record;
+}
 
 class CcDMCode {
 public:
@@ -67,12 +64,8 @@ public:
     void SetEffort(int level);          int GetEffort() const;
 
 private:
-    friend class CcDMRead;
-    friend struct DMReadTestAccess;
-    friend struct DecodingTestAccess;
-    friend struct EdgesTestAccess;
-    friend struct LocationTestAccess;
-    friend struct SamplingTestAccess;
+    // The read driver's access: it alone writes results into the record.
+    friend class dm::reader::Record;
 
     // Structured-append bookkeeping, driven by CcDMRead::Read.
     int AddSAInfo(int position, int total);

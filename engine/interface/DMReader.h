@@ -7,6 +7,7 @@
 //   if (reader.Read(&image, &code) & 1) use(code.GetText(), code.GetTextLen());
 #pragma once
 
+#include "C2DArray.h"
 #include "CDib.h"
 #include "CcDMCode.h"
 #include "CcDMRead.h"

@@ -3,58 +3,51 @@
 #include <new>
 
 #include "../edges/LineFit.h"
-#include "../interface/CcDMRead.h"
+#include "../geometry/Point.h"
 #include "../interface/StatusCodes.h"
+#include "SymbolFinder.h"
 
-namespace {
+namespace dm::location {
 
-int ClampToInt(long long v)
-{
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-}
-
-}  // namespace
+using geometry::ClampToInt;
+using geometry::RoundToInt;
 
 // Follows an edge found on a scan line up and then down, row by row, with a
 // short horizontal probe that only sees edges of the same polarity. The
 // first rows are taken as they come; after them a point must keep the
 // edge's mean slope and lie near the line that slope predicts, or it counts
 // as a gap. Too long a gap turns the trace round (going up) or ends it.
-int CcDMRead::TraceVerticalEdge(const CEdgeTracker& found)
+ReadStatus SymbolFinder::TraceVerticalEdge(const CEdgeTracker& found)
 {
     int x0 = 0;
     int y0 = 0;
     if (!found.Records || found.GetEdgePoint(0, x0, y0) != 0)
-        return dm::kNoCodeFound;
-    const int step = Code->TrackStep;
-    const int reach = Code->ProbeReach;
-    const int minModule = Code->MinModuleSize;
+        return ReadStatus::NoCodeFound;
+    const int step = settings.TrackStep;
+    const int reach = settings.ProbeReach;
+    const int minModule = settings.MinModuleSize;
     if (step < 1)
-        return dm::kNoCodeFound;  // a row step of 0 would never move
+        return ReadStatus::NoCodeFound;  // a row step of 0 would never move
 
-    CEdgeTracker& probe = EdgeProbe;
+    CEdgeTracker& probe = edgeProbe;
     probe.CopySettings(found);
-    probe.Records = EdgeProbeRecords;
+    probe.Records = edgeProbeRecords;
     probe.Capacity = 10;
     probe.StopAt = 0;
     probe.Mode = found.Records[0].Direction;
 
     // Rows are at least one pixel apart, so the region's height bounds the
     // number of points; one slot more keeps a flat region safe.
-    const long long height = std::llabs(static_cast<long long>(Roi.bottom) - Roi.top);
+    const long long height = std::llabs(static_cast<long long>(region.bottom) - region.top);
     const long long capacity = height + 1;
-    try {
-        if (capacity > INT_MAX)
-            throw std::bad_alloc();
-        if (EdgeX.size() < static_cast<std::size_t>(capacity)) {
-            EdgeX.resize(static_cast<std::size_t>(capacity));
-            EdgeY.resize(static_cast<std::size_t>(capacity));
-        }
-    } catch (const std::bad_alloc&) {
-        return dm::kOutOfMemory;
+    if (capacity > INT_MAX)
+        throw std::bad_alloc();
+    if (edgeXs.size() < static_cast<std::size_t>(capacity)) {
+        edgeXs.resize(static_cast<std::size_t>(capacity));
+        edgeYs.resize(static_cast<std::size_t>(capacity));
     }
-    int* xs = EdgeX.data();
-    int* ys = EdgeY.data();
+    int* xs = edgeXs.data();
+    int* ys = edgeYs.data();
     long long n = 0;
     xs[n] = x0;
     ys[n] = y0;
@@ -73,11 +66,11 @@ int CcDMRead::TraceVerticalEdge(const CEdgeTracker& found)
     enum class Gap { Continue, Reversed, Stopped };
     auto countGap = [&]() {
         gap += step;
-        if (gap <= Code->MaxGap)
+        if (gap <= settings.MaxGap)
             return Gap::Continue;
         if (dir == -1)
             return Gap::Stopped;
-        Code->Corners[0].y = ys[n - 1];
+        corners[0].y = ys[n - 1];
         x = x0;
         y = y0;
         dir = -1;
@@ -99,7 +92,7 @@ int CcDMRead::TraceVerticalEdge(const CEdgeTracker& found)
     bool tracing = true;
     while (tracing && k < height) {
         const long long nextY = static_cast<long long>(y) + static_cast<long long>(step) * dir;
-        if (x < Roi.left || x > Roi.right || nextY < Roi.top || nextY > Roi.bottom)
+        if (x < region.left || x > region.right || nextY < region.top || nextY > region.bottom)
             break;
         y = static_cast<int>(nextY);
         probe.StartX = x - reach;
@@ -126,18 +119,18 @@ int CcDMRead::TraceVerticalEdge(const CEdgeTracker& found)
             x = bestX;
             const long long dy = static_cast<long long>(y) - y0;
             const long long s = dy != 0 ? (static_cast<long long>(x) - x0) * 100 / dy : 0;
-            if (k <= static_cast<long long>(Code->TrackSettle) * step) {
+            if (k <= static_cast<long long>(settings.TrackSettle) * step) {
                 tracing = store();
             } else {
                 Gap outcome = Gap::Continue;
-                if (std::llabs(s) < Code->MaxSlope) {
+                if (std::llabs(s) < settings.MaxSlope) {
                     slopeSum += s;
                     ++slopeCount;
                 } else {
                     outcome = countGap();
                 }
                 if (outcome == Gap::Continue && slopeCount != 0) {
-                    if (std::llabs(static_cast<long long>(x) - predictedX()) > Code->MaxDeviation) {
+                    if (std::llabs(static_cast<long long>(x) - predictedX()) > settings.MaxDeviation) {
                         outcome = countGap();
                     } else {
                         tracing = store();
@@ -149,7 +142,7 @@ int CcDMRead::TraceVerticalEdge(const CEdgeTracker& found)
             }
         } else {
             x = slopeCount != 0 ? predictedX() : x0;
-            if (slopeCount < Code->TrackSettle)
+            if (slopeCount < settings.TrackSettle)
                 break;
             if (countGap() == Gap::Stopped)
                 tracing = false;
@@ -158,23 +151,38 @@ int CcDMRead::TraceVerticalEdge(const CEdgeTracker& found)
     }
 
     if (n * step < 7LL * minModule)
-        return dm::kNoCodeFound;
-    Code->RaiseProgress(dm::kVerticalEdgeFound);
+        return ReadStatus::NoCodeFound;
+    if (progress < dm::kVerticalEdgeFound)
+        progress = dm::kVerticalEdgeFound;
     double intercept = 0.0;
     double slope = 0.0;
     const int count = static_cast<int>(n);
-    if (FitLine(ys, xs, count, intercept, slope) != 0)
-        return dm::kNoCodeFound;
-    const double residual = LineResidual(ys, xs, count, intercept, slope);
-    if (!(Code->Straight > residual * 100.0 / minModule))
-        return dm::kNoCodeFound;
+    if (edges::FitLine(ys, xs, count, intercept, slope) != 0)
+        return ReadStatus::NoCodeFound;
+    const double residual = edges::LineResidual(ys, xs, count, intercept, slope);
+    if (!(settings.Straight > residual * 100.0 / minModule))
+        return ReadStatus::NoCodeFound;
 
     // A trace that never turned round has its upper end at its last point.
     if (!reversed)
-        Code->Corners[0].y = ys[n - 1];
-    Code->Corners[1].y = ys[n - 1];
-    if (!RoundToInt(Code->Corners[0].y * slope + intercept, Code->Corners[0].x) ||
-        !RoundToInt(Code->Corners[1].y * slope + intercept, Code->Corners[1].x))
-        return dm::kNoCodeFound;
-    return FindOtherEdges(probe, intercept, slope);
+        corners[0].y = ys[n - 1];
+    corners[1].y = ys[n - 1];
+    if (!RoundToInt(corners[0].y * slope + intercept, corners[0].x) ||
+        !RoundToInt(corners[1].y * slope + intercept, corners[1].x))
+        return ReadStatus::NoCodeFound;
+    // The other sides are probed for the opposite polarity of this edge
+    // while the symbol lies on the side the first edge implies.
+    sideTemplate.CopySettings(probe);
+    sideTemplate.Records = sideRecords;
+    sideTemplate.Capacity = 10;
+    sideTemplate.StopAt = 1;
+    sideTemplate.Mode = probe.Mode == -1 ? 1 : -1;
+    firstSide = {intercept, slope, 1};
+    firstEnds[0] = corners[0];
+    firstEnds[1] = corners[1];
+    hypothesis = 1;
+    yielded = false;
+    return ReadStatus::Ok;
 }
+
+}  // namespace dm::location

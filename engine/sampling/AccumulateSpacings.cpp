@@ -2,7 +2,7 @@
 
 #include "../edges/EdgeRecord.h"
 
-namespace dm {
+namespace dm::sampling {
 
 namespace {
 
@@ -44,4 +44,4 @@ void AccumulateSpacings(const EdgeRecord* edges, int count, long long estimate, 
     }
 }
 
-}  // namespace dm
+}  // namespace dm::sampling

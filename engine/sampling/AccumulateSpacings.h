@@ -4,11 +4,11 @@
 
 struct EdgeRecord;
 
-namespace dm {
+namespace dm::sampling {
 
 // `estimate` is the expected period (two modules) in thousandths of a raster
 // step. A spacing that spans several periods because edges were missed is
 // divided down; spurious edges that split a period are merged across.
 void AccumulateSpacings(const EdgeRecord* edges, int count, long long estimate, long long& sum, long long& spans);
 
-}  // namespace dm
+}  // namespace dm::sampling

@@ -1,32 +1,26 @@
-#include <new>
-
-#include "../interface/CcDMRead.h"
-#include "../interface/StatusCodes.h"
 #include "InterpolateExtremes.h"
+#include "Sampler.h"
+
+namespace dm::sampling {
 
 // A threshold per module, midway between the local minimum and maximum of its
 // 2 x 2 neighbourhood. Where that neighbourhood has no contrast the extremes
 // are interpolated from the nearest cells that have it, first along the rows,
 // then along the columns, so uneven lighting does not flip whole areas.
-int CcDMRead::BinariseAdaptive(const C2DArray& source)
+bool BinariseAdaptive(const C2DArray& source, int polarity, AdaptiveWorkspace& work, C2DArray& modules)
 {
     const CSize size = source.GetSize();
     const int w = size.cx;
     const int h = size.cy;
-    try {
-        AdaptiveMax.Resize(w, h);
-        AdaptiveMin.Resize(w, h);
-        AdaptiveRange.Resize(w, h);
-    } catch (const std::bad_alloc&) {
-        Code->Error = dm::kOutOfMemory;
-        return 0;
-    }
+    work.Max.Resize(w, h);
+    work.Min.Resize(w, h);
+    work.Range.Resize(w, h);
     if (w < 2 || h < 2)
-        return 0;  // no 2 x 2 neighbourhood exists
+        return false;  // no 2 x 2 neighbourhood exists
 
-    C2DArray& hi = AdaptiveMax;
-    C2DArray& lo = AdaptiveMin;
-    C2DArray& range = AdaptiveRange;
+    C2DArray& hi = work.Max;
+    C2DArray& lo = work.Min;
+    C2DArray& range = work.Range;
     for (int y = 0; y < h; ++y) {
         const int y2 = y + 1 < h ? y + 1 : h - 2;
         for (int x = 0; x < w; ++x) {
@@ -55,20 +49,22 @@ int CcDMRead::BinariseAdaptive(const C2DArray& source)
                 hi.SetAt(x, y, 0);
             }
 
-    dm::InterpolateExtremes(lo, hi, range);
+    InterpolateExtremes(lo, hi, range);
     lo.Transpose();
     hi.Transpose();
     range.Transpose();
-    dm::InterpolateExtremes(lo, hi, range);
+    InterpolateExtremes(lo, hi, range);
     lo.Transpose();
     hi.Transpose();
     range.Transpose();
 
-    const unsigned char bright = Code->Polarity == 1 ? 1 : 0;
+    const unsigned char bright = polarity == 1 ? 1 : 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int threshold = (hi.GetAt(x, y) + lo.GetAt(x, y)) / 2;
-            Modules.SetAt(x, y, source.GetAt(x, y) > threshold ? bright : static_cast<unsigned char>(1 - bright));
+            modules.SetAt(x, y, source.GetAt(x, y) > threshold ? bright : static_cast<unsigned char>(1 - bright));
         }
-    return 1;
+    return true;
 }
+
+}  // namespace dm::sampling

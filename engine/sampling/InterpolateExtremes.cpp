@@ -1,8 +1,8 @@
 #include "InterpolateExtremes.h"
 
-#include "C2DArray.h"
+#include "../interface/C2DArray.h"
 
-namespace dm {
+namespace dm::sampling {
 
 namespace {
 
@@ -65,4 +65,4 @@ void InterpolateExtremes(C2DArray& minimum, C2DArray& maximum, const C2DArray& r
     }
 }
 
-}  // namespace dm
+}  // namespace dm::sampling

@@ -4,24 +4,26 @@
 #include <new>
 
 #include "../edges/RasterLine.h"
-#include "../interface/CcDMRead.h"
-#include "../interface/StatusCodes.h"
+#include "Sampler.h"
+
+namespace dm::sampling {
 
 // Pitch in thousandths of a pixel along the timing side from `base` to
 // `timingEnd`, measured next to the arm from `base` to `vertex`; 0 when the
 // side shows no usable timing pattern. Throws std::bad_alloc.
-int CcDMRead::MeasureTimingSide(CPoint base, CPoint vertex, CPoint timingEnd)
+int MeasureTimingSide(const CDib& image, CPoint base, CPoint vertex, CPoint timingEnd, int polarity,
+                      const SamplerSettings& settings, PitchWorkspace& work)
 {
-    const int armCount = RasterLine(vertex.x - base.x, vertex.y - base.y, PitchArmX, PitchArmY);
+    const int armCount = edges::RasterLine(vertex.x - base.x, vertex.y - base.y, work.ArmX, work.ArmY);
     const int dx = timingEnd.x - base.x;
     const int dy = timingEnd.y - base.y;
-    const int count = RasterLine(dx, dy, PitchSideX, PitchSideY);
+    const int count = edges::RasterLine(dx, dy, work.SideX, work.SideY);
     if (armCount < 1 || count < 1)
         throw std::bad_alloc();  // the raster could not get its storage
-    if (PitchProfile.size() < static_cast<size_t>(count))
-        PitchProfile.resize(static_cast<size_t>(count));
-    const int r = MeasureSidePitch(base, PitchArmX.data(), PitchArmY.data(), armCount, PitchSideX.data(),
-                                   PitchSideY.data(), PitchProfile.data(), Code->MinModuleSize, count);
+    if (work.Profile.size() < static_cast<size_t>(count))
+        work.Profile.resize(static_cast<size_t>(count));
+    const int r = MeasureSidePitch(image, base, work.ArmX.data(), work.ArmY.data(), armCount, work.SideX.data(),
+                                   work.SideY.data(), work.Profile.data(), count, polarity, settings, work);
     const long long steps = std::max(std::abs(dx), std::abs(dy));
     if (r <= 0 || steps == 0)
         return 0;
@@ -33,30 +35,23 @@ int CcDMRead::MeasureTimingSide(CPoint base, CPoint vertex, CPoint timingEnd)
 
 // Measures the module pitch along both timing sides and accepts it when it
 // is below the largest module size and the two pitches are alike.
-int CcDMRead::MeasureModulePitch()
+ReadStatus MeasureModulePitch(const CDib& image, const CPoint (&c)[4], int polarity, const SamplerSettings& settings,
+                          const TimeLimit& limit, PitchWorkspace& work, CSize& moduleSize)
 {
-    CcDMCode& code = *Code;
-    const CPoint* c = code.Corners;
     int cx = 0, cy = 0;
-    try {
-        if (!CheckTimeout())
-            cx = MeasureTimingSide(c[0], c[1], c[3]);
-        if (!CheckTimeout())
-            cy = MeasureTimingSide(c[2], c[1], c[3]);
-    } catch (const std::bad_alloc&) {
-        code.Error = dm::kOutOfMemory;
-        return dm::kOutOfMemory;
-    }
-    code.ModuleSize = {cx, cy};
-    if (CheckTimeout())
-        return dm::kTimedOut;
+    if (!limit.Expired())
+        cx = MeasureTimingSide(image, c[0], c[1], c[3], polarity, settings, work);
+    if (!limit.Expired())
+        cy = MeasureTimingSide(image, c[2], c[1], c[3], polarity, settings, work);
+    moduleSize = {cx, cy};
+    if (limit.Expired())
+        return ReadStatus::TimedOut;
 
     const long long x = cx, y = cy;
-    if (x > 0 && y > 0 && x / 1000 < code.MaxModuleSize && y / 1000 < code.MaxModuleSize &&
-        x * 100 / y < code.MaxPitchRatio && y * 100 / x < code.MaxPitchRatio) {
-        code.RaiseProgress(dm::kPitchFound);
-        return dm::kNoErrors;
-    }
-    code.Error = dm::kModuleSizeError;
-    return dm::kModuleSizeError;
+    if (x > 0 && y > 0 && x / 1000 < settings.MaxModuleSize && y / 1000 < settings.MaxModuleSize &&
+        x * 100 / y < settings.MaxPitchRatio && y * 100 / x < settings.MaxPitchRatio)
+        return ReadStatus::Ok;
+    return ReadStatus::ModuleSizeError;
 }
+
+}  // namespace dm::sampling

@@ -1,4 +1,6 @@
-#include "../interface/CcDMRead.h"
+#include "Sampler.h"
+
+namespace dm::sampling {
 
 namespace {
 
@@ -22,24 +24,25 @@ inline void Order(int& a, int& b)
 
 }  // namespace
 
-int CcDMRead::SampleModule(const CPoint (&q)[4], int& minimum, int& median, int& maximum) const
+int SampleModule(const CDib& image, const CPoint (&q)[4], int minModuleSize, int& minimum, int& median,
+                 int& maximum)
 {
     const int sx = q[0].x + q[1].x + q[2].x + q[3].x;
     const int sy = q[0].y + q[1].y + q[2].y + q[3].y;
-    if (Code->MinModuleSize <= 3) {
+    if (minModuleSize <= 3) {
         // Cells this small leave no room for more than their centre.
-        const int v = ReadPixel(sx / 4, sy / 4);
+        const int v = image.ReadPixel(sx / 4, sy / 4);
         minimum = median = maximum = v;
         return v;
     }
     // Two points on each diagonal around the centre, and the centre rounded
     // half up: a neighbour's edge bleeding into one corner does not decide
     // the module.
-    int v0 = ReadPixel(Towards(q[0].x, q[2].x, 3), Towards(q[0].y, q[2].y, 3));
-    int v1 = ReadPixel(Towards(q[0].x, q[2].x, 5), Towards(q[0].y, q[2].y, 5));
-    int v2 = ReadPixel(Towards(q[1].x, q[3].x, 3), Towards(q[1].y, q[3].y, 3));
-    int v3 = ReadPixel(Towards(q[1].x, q[3].x, 5), Towards(q[1].y, q[3].y, 5));
-    int v4 = ReadPixel((sx + 2) >> 2, (sy + 2) >> 2);
+    int v0 = image.ReadPixel(Towards(q[0].x, q[2].x, 3), Towards(q[0].y, q[2].y, 3));
+    int v1 = image.ReadPixel(Towards(q[0].x, q[2].x, 5), Towards(q[0].y, q[2].y, 5));
+    int v2 = image.ReadPixel(Towards(q[1].x, q[3].x, 3), Towards(q[1].y, q[3].y, 3));
+    int v3 = image.ReadPixel(Towards(q[1].x, q[3].x, 5), Towards(q[1].y, q[3].y, 5));
+    int v4 = image.ReadPixel((sx + 2) >> 2, (sy + 2) >> 2);
     // Sorting network for five values.
     Order(v0, v1);
     Order(v3, v4);
@@ -55,3 +58,5 @@ int CcDMRead::SampleModule(const CPoint (&q)[4], int& minimum, int& median, int&
     maximum = v4;
     return v2;
 }
+
+}  // namespace dm::sampling

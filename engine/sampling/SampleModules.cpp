@@ -1,4 +1,13 @@
-#include "../interface/CcDMRead.h"
+#include "Sampler.h"
+
+namespace dm::sampling {
+
+void ModuleSamples::Resize(const SymbolLayout& layout)
+{
+    Min.Resize(layout.MappingColumns(), layout.MappingRows());
+    Median.Resize(layout.MappingColumns(), layout.MappingRows());
+    Max.Resize(layout.MappingColumns(), layout.MappingRows());
+}
 
 namespace {
 
@@ -55,25 +64,26 @@ struct RatioStepper {
 // the column points evenly along each line and samples every data module:
 // finder, timing and alignment rows and columns are left out, so the grids
 // come out as the mapping matrix.
-void CcDMRead::SampleModules()
+bool SampleModules(const CDib& image, const CPoint (&c)[4], const SymbolLayout& layout, int minModuleSize,
+                   const TimeLimit& limit, ModuleSamples& samples)
 {
-    const CPoint* c = Code->Corners;
-    const int rows = Code->Size.cy;
-    const int cols = Code->Size.cx;
-    const int rowPeriod = RegionRows + 2;
-    const int colPeriod = RegionCols + 2;
-    if (rows < 1 || cols < 1 || rowPeriod < 3 || colPeriod < 3)
-        return;
+    const int rows = layout.Rows;
+    const int cols = layout.Columns;
+    const int colPeriod = layout.RegionColumns + 2;
+    if (rows < 1 || cols < 1 || layout.RegionRows < 1 || layout.RegionColumns < 1)
+        return true;
+    const int mapRows = layout.MappingRows();
+    const int mapCols = layout.MappingColumns();
 
     CPoint upperLeft = c[0];
     CPoint upperRight = c[3];
     int y = 0;
     for (int k = 1; k <= rows - 1; ++k) {
-        if (CheckTimeout())
-            return;
+        if (limit.Expired())
+            return false;
         const CPoint lowerLeft = Between(c[0], c[1], k, rows);
         const CPoint lowerRight = Between(c[3], c[2], k, rows);
-        if (k > 1 && (k - 1) % rowPeriod != 0 && k % rowPeriod != 0 && y < MapRows) {
+        if (layout.IsDataRow(k - 1) && y < mapRows) {
             // Column points along both lines, j = 0 ... cols - 1; module
             // column j lies between points j and j + 1.
             RatioStepper ux(upperRight.x - upperLeft.x, cols), uy(upperRight.y - upperLeft.y, cols);
@@ -81,19 +91,19 @@ void CcDMRead::SampleModules()
             CPoint upper = upperLeft, lower = lowerLeft;
             int phase = 0;  // j mod colPeriod
             int x = 0;
-            for (int j = 0; j <= cols - 2 && x < MapCols; ++j) {
+            for (int j = 0; j <= cols - 2 && x < mapCols; ++j) {
                 const CPoint upperNext = {upperLeft.x + ux.Next(), upperLeft.y + uy.Next()};
                 const CPoint lowerNext = {lowerLeft.x + lx.Next(), lowerLeft.y + ly.Next()};
                 // Leave out the solid column, the timing column and the
                 // alignment pair between data regions.
-                if (j >= 1 && phase != 0 && phase != colPeriod - 1) {
+                if (SymbolLayout::IsDataLine(phase, colPeriod)) {
                     const CPoint cell[4] = {upper, lower, lowerNext, upperNext};
                     int lo, mid, hi;
-                    SampleModule(cell, lo, mid, hi);
+                    SampleModule(image, cell, minModuleSize, lo, mid, hi);
                     // A read outside the region answers -1 and is kept as 255.
-                    SampleMin.SetAt(x, y, static_cast<unsigned char>(lo));
-                    SampleMedian.SetAt(x, y, static_cast<unsigned char>(mid));
-                    SampleMax.SetAt(x, y, static_cast<unsigned char>(hi));
+                    samples.Min.SetAt(x, y, static_cast<unsigned char>(lo));
+                    samples.Median.SetAt(x, y, static_cast<unsigned char>(mid));
+                    samples.Max.SetAt(x, y, static_cast<unsigned char>(hi));
                     ++x;
                 }
                 upper = upperNext;
@@ -106,4 +116,7 @@ void CcDMRead::SampleModules()
         upperLeft = lowerLeft;
         upperRight = lowerRight;
     }
+    return true;
 }
+
+}  // namespace dm::sampling

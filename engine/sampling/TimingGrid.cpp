@@ -2,26 +2,24 @@
 #include <cmath>
 #include <vector>
 
-#include "../interface/CcDMRead.h"
+#include "GridFit.h"
 
-namespace {
+namespace dm::sampling {
 
-double Distance(PointD a, PointD b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-}  // namespace
+using geometry::Distance;
 
 // The timing row (row 0) is on in its even columns; the timing column (the
 // last one) is on in every row an even number of rows above the solid row.
 // Both patterns hold across data region borders, since regions span an
 // even number of modules.
-double CcDMRead::TimingContrast(const ProjectiveMap& map, int rows, int columns, double* onLevel,
-                                double* offLevel) const
+double TimingContrast(const SymbolImage& symbol, const ProjectiveMap& map, int rows, int columns, double* onLevel,
+                      double* offLevel)
 {
     double sum[2] = {0, 0}, squares[2] = {0, 0};
     int count[2] = {0, 0};
     auto add = [&](double u, double v, int on) {
         const PointD p = map.Apply(u, v);
-        const double g = ReadBilinear(p.x, p.y);
+        const double g = ReadBilinear(*symbol.Image, p.x, p.y);
         if (g < 0)
             return;
         sum[on] += g;
@@ -41,7 +39,7 @@ double CcDMRead::TimingContrast(const ProjectiveMap& map, int rows, int columns,
         *onLevel = meanOn;
     if (offLevel)
         *offLevel = meanOff;
-    const double onSign = Code->Polarity == 1 ? 1.0 : -1.0;
+    const double onSign = symbol.Polarity == 1 ? 1.0 : -1.0;
     // Levels within a few grey steps of each other count as one level.
     return onSign * (meanOn - meanOff) / std::sqrt(0.5 * (varOn + varOff) + 16.0);
 }
@@ -50,12 +48,12 @@ double CcDMRead::TimingContrast(const ProjectiveMap& map, int rows, int columns,
 // It is searched on a grid around its estimate, then corners 0 and 2 slide
 // along the solid sides (which the refinement already fixed), then corner 3
 // once more on a finer grid.
-double CcDMRead::FitTimingCorners(PointD (&q)[4], int rows, int columns) const
+double FitTimingCorners(const SymbolImage& symbol, PointD (&q)[4], int rows, int columns)
 {
     const double pitch = 0.5 * (Distance(q[0], q[3]) / columns + Distance(q[2], q[3]) / rows);
     ProjectiveMap map;
     auto score = [&](const PointD (&c)[4]) {
-        return map.Set(columns, rows, c[0], c[1], c[2], c[3]) ? TimingContrast(map, rows, columns) : -1e9;
+        return map.Set(columns, rows, c[0], c[1], c[2], c[3]) ? TimingContrast(symbol, map, rows, columns) : -1e9;
     };
     double best = score(q);
     auto searchCorner3 = [&](double reach, int steps) {
@@ -109,13 +107,13 @@ double CcDMRead::FitTimingCorners(PointD (&q)[4], int rows, int columns) const
 // small cost for widths away from nominal. A printer or a lens that
 // stretches some columns and squeezes others is followed even where the
 // drift adds up to more than half a module.
-void CcDMRead::MeasureTimingBoundaries(const ProjectiveMap& map, int rows, int columns, double on, double off,
-                                       std::vector<double>& columnCentres, std::vector<double>& rowCentres) const
+void MeasureTimingBoundaries(const SymbolImage& symbol, const ProjectiveMap& map, int rows, int columns, double on,
+                             double off, std::vector<double>& columnCentres, std::vector<double>& rowCentres)
 {
     constexpr int kPerModule = 8;
     constexpr int kMinWidth = kPerModule / 2;
     constexpr int kMaxWidth = kPerModule * 3 / 2;
-    const double onSign = Code->Polarity == 1 ? 1.0 : -1.0;
+    const double onSign = symbol.Polarity == 1 ? 1.0 : -1.0;
     const double contrast = std::fabs(on - off);
     const double widthCost = 0.02 * contrast;
     auto measure = [&](int n, bool alongRow, std::vector<double>& centres) {
@@ -127,7 +125,7 @@ void CcDMRead::MeasureTimingBoundaries(const ProjectiveMap& map, int rows, int c
             // The timing column is walked from the solid row upward, so that
             // in both patterns module 0 is on.
             const PointD p = alongRow ? map.Apply(t, 0.5) : map.Apply(columns - 0.5, rows - t);
-            const double g = ReadBilinear(p.x, p.y);
+            const double g = ReadBilinear(*symbol.Image, p.x, p.y);
             profile[static_cast<size_t>(k)] = g < 0 ? 0.5 * (on + off) : g;
         }
         auto strength = [&](int j, int k) {
@@ -186,3 +184,5 @@ void CcDMRead::MeasureTimingBoundaries(const ProjectiveMap& map, int rows, int c
     for (int i = 0; i < rows; ++i)
         rowCentres[static_cast<size_t>(i)] = rows - upward[static_cast<size_t>(rows - 1 - i)];
 }
+
+}  // namespace dm::sampling

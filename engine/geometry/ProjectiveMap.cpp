@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace dm::geometry {
+
 // The unit square (0,0), (1,0), (1,1), (0,1) onto p0, p1, p2, p3, solved in
 // closed form; a parallelogram needs no projective part.
 bool ProjectiveMap::Set(double columns, double rows, PointD q0, PointD q1, PointD q2, PointD q3)
@@ -36,3 +38,5 @@ PointD ProjectiveMap::Apply(double u, double v) const
     const double w = g * s + h * t + 1.0;
     return {(a * s + b * t + c) / w, (d * s + e * t + f) / w};
 }
+
+}  // namespace dm::geometry

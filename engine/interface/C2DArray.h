@@ -2,7 +2,7 @@
 // nothing and a percentile query over its cells.
 #pragma once
 
-#include "../interface/DMTypes.h"
+#include "DMTypes.h"
 
 class C2DArray {
 public:

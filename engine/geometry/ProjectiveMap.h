@@ -4,10 +4,9 @@
 // angle: equal steps along a receding side shrink as they do in the picture.
 #pragma once
 
-struct PointD {
-    double x = 0.0;
-    double y = 0.0;
-};
+#include "Point.h"
+
+namespace dm::geometry {
 
 class ProjectiveMap {
 public:
@@ -22,3 +21,5 @@ private:
     double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0, g = 0, h = 0;
     double scaleU = 1, scaleV = 1;
 };
+
+}  // namespace dm::geometry

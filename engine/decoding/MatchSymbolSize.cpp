@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "../decoding/SymbolTable.h"
+#include "SymbolTable.h"
 
-namespace dm {
+namespace dm::decoding {
 
 int MatchSymbolSize(int rows, int columns)
 {
@@ -28,4 +28,4 @@ int MatchSymbolSize(int rows, int columns)
     return -1;
 }
 
-}  // namespace dm
+}  // namespace dm::decoding

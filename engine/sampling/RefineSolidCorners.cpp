@@ -2,53 +2,20 @@
 #include <cmath>
 #include <vector>
 
-#include "../interface/CcDMRead.h"
+#include "../edges/LineFit.h"
+#include "GridFit.h"
+
+namespace dm::sampling {
+
+using edges::FitOrthogonalLine;
+using geometry::Length;
+using geometry::MeetLines;
+using geometry::Sub;
 
 namespace {
 
 constexpr int kMaxStations = 64;
 constexpr double kStep = 0.25;  // pixels between profile samples across a side
-
-PointD Sub(PointD a, PointD b) { return {a.x - b.x, a.y - b.y}; }
-double Length(PointD a) { return std::sqrt(a.x * a.x + a.y * a.y); }
-
-// Where the line through p along d meets the line through q along e.
-bool Meet(PointD p, PointD d, PointD q, PointD e, PointD& out)
-{
-    const double den = d.x * e.y - d.y * e.x;
-    if (std::fabs(den) < 1e-9)
-        return false;
-    const double t = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / den;
-    out = {p.x + t * d.x, p.y + t * d.y};
-    return std::isfinite(out.x) && std::isfinite(out.y);
-}
-
-// Total least squares line through the points: centre and unit direction.
-bool FitLine(const PointD* pts, const bool* keep, int n, PointD& centre, PointD& direction)
-{
-    double sx = 0, sy = 0;
-    int m = 0;
-    for (int i = 0; i < n; ++i)
-        if (keep[i]) {
-            sx += pts[i].x;
-            sy += pts[i].y;
-            ++m;
-        }
-    if (m < 2)
-        return false;
-    centre = {sx / m, sy / m};
-    double xx = 0, xy = 0, yy = 0;
-    for (int i = 0; i < n; ++i)
-        if (keep[i]) {
-            const double dx = pts[i].x - centre.x, dy = pts[i].y - centre.y;
-            xx += dx * dx;
-            xy += dx * dy;
-            yy += dy * dy;
-        }
-    const double angle = 0.5 * std::atan2(2 * xy, xx - yy);
-    direction = {std::cos(angle), std::sin(angle)};
-    return true;
-}
 
 }  // namespace
 
@@ -56,8 +23,8 @@ bool FitLine(const PointD* pts, const bool* keep, int n, PointD& centre, PointD&
 // step from the ground outside to the solid modules inside, and fits a line
 // to those steps. Points far off the first fit (a nick in the print, a
 // neighbour's edge) are dropped before the second.
-bool CcDMRead::SnapSolidSide(PointD from, PointD to, PointD inward, double reach, PointD& point,
-                             PointD& direction) const
+bool SnapSolidSide(const SymbolImage& symbol, PointD from, PointD to, PointD inward, double reach, PointD& point,
+                   PointD& direction)
 {
     const PointD along = Sub(to, from);
     const double length = Length(along);
@@ -66,8 +33,8 @@ bool CcDMRead::SnapSolidSide(PointD from, PointD to, PointD inward, double reach
     const int stations = std::clamp(static_cast<int>(length / 1.5), 8, kMaxStations);
     const int half = std::max(2, static_cast<int>(reach / kStep));
     const int count = 2 * half + 1;
-    const double onSign = Code->Polarity == 1 ? 1.0 : -1.0;
-    const double minStep = std::max(4, Code->Contrast / 4);
+    const double onSign = symbol.Polarity == 1 ? 1.0 : -1.0;
+    const double minStep = std::max(4, symbol.Contrast / 4);
     PointD found[kMaxStations];
     bool keep[kMaxStations];
     int n = 0;
@@ -79,7 +46,7 @@ bool CcDMRead::SnapSolidSide(PointD from, PointD to, PointD inward, double reach
         bool valid = true;
         for (int k = 0; k < count && valid; ++k) {
             const double d = (k - half) * kStep;
-            profile[static_cast<size_t>(k)] = ReadBilinear(base.x + d * inward.x, base.y + d * inward.y);
+            profile[static_cast<size_t>(k)] = ReadBilinear(*symbol.Image, base.x + d * inward.x, base.y + d * inward.y);
             valid = profile[static_cast<size_t>(k)] >= 0;
         }
         if (!valid)
@@ -110,7 +77,7 @@ bool CcDMRead::SnapSolidSide(PointD from, PointD to, PointD inward, double reach
         keep[n] = true;
         ++n;
     }
-    if (n < std::max(5, stations / 3) || !FitLine(found, keep, n, point, direction))
+    if (n < std::max(5, stations / 3) || !FitOrthogonalLine(found, keep, n, point, direction))
         return false;
     double residuals[kMaxStations];
     for (int i = 0; i < n; ++i)
@@ -124,13 +91,13 @@ bool CcDMRead::SnapSolidSide(PointD from, PointD to, PointD inward, double reach
         keep[i] = residuals[i] <= limit;
         kept += keep[i];
     }
-    return kept >= std::max(5, stations / 3) && FitLine(found, keep, n, point, direction);
+    return kept >= std::max(5, stations / 3) && FitOrthogonalLine(found, keep, n, point, direction);
 }
 
 // The solid column (corners 0 to 1) and the solid row (1 to 2) carry one
 // unbroken edge each, the most reliable lines of the symbol: snapping them
 // fixes the vertex, and corners 0 and 2 slide along the timing sides onto them.
-void CcDMRead::RefineSolidCorners(PointD (&q)[4], double reach) const
+void RefineSolidCorners(const SymbolImage& symbol, PointD (&q)[4], double reach)
 {
     const PointD centre = {(q[0].x + q[1].x + q[2].x + q[3].x) / 4, (q[0].y + q[1].y + q[2].y + q[3].y) / 4};
     auto inwardOf = [&](PointD a, PointD b) {
@@ -143,12 +110,12 @@ void CcDMRead::RefineSolidCorners(PointD (&q)[4], double reach) const
         return n;
     };
     PointD p1, d1, p2, d2;
-    if (!SnapSolidSide(q[1], q[0], inwardOf(q[1], q[0]), reach, p1, d1) ||
-        !SnapSolidSide(q[1], q[2], inwardOf(q[1], q[2]), reach, p2, d2))
+    if (!SnapSolidSide(symbol, q[1], q[0], inwardOf(q[1], q[0]), reach, p1, d1) ||
+        !SnapSolidSide(symbol, q[1], q[2], inwardOf(q[1], q[2]), reach, p2, d2))
         return;
     PointD c0, c1, c2;
-    if (!Meet(p1, d1, p2, d2, c1) || !Meet(p1, d1, q[0], Sub(q[3], q[0]), c0) ||
-        !Meet(p2, d2, q[2], Sub(q[3], q[2]), c2))
+    if (!MeetLines(p1, d1, p2, d2, c1) || !MeetLines(p1, d1, q[0], Sub(q[3], q[0]), c0) ||
+        !MeetLines(p2, d2, q[2], Sub(q[3], q[2]), c2))
         return;
     // A snap that wanders further than its search reach found something else.
     const double limit = 2.0 * reach + 1.0;
@@ -158,3 +125,5 @@ void CcDMRead::RefineSolidCorners(PointD (&q)[4], double reach) const
     q[1] = c1;
     q[2] = c2;
 }
+
+}  // namespace dm::sampling

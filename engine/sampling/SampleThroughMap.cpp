@@ -1,8 +1,10 @@
 #include <cmath>
 
-#include "../interface/CcDMRead.h"
+#include "GridFit.h"
 
-double CcDMRead::ReadBilinear(double x, double y) const
+namespace dm::sampling {
+
+double ReadBilinear(const CDib& image, double x, double y)
 {
     // Pixel (i, j) covers [i, i + 1) x [j, j + 1), so its level sits at its centre.
     const double fx = x - 0.5, fy = y - 0.5;
@@ -11,7 +13,8 @@ double CcDMRead::ReadBilinear(double x, double y) const
     const int ix = static_cast<int>(std::floor(fx));
     const int iy = static_cast<int>(std::floor(fy));
     const double wx = fx - ix, wy = fy - iy;
-    int p[4] = {ReadPixel(ix, iy), ReadPixel(ix + 1, iy), ReadPixel(ix, iy + 1), ReadPixel(ix + 1, iy + 1)};
+    int p[4] = {image.ReadPixel(ix, iy), image.ReadPixel(ix + 1, iy), image.ReadPixel(ix, iy + 1),
+               image.ReadPixel(ix + 1, iy + 1)};
     const double w[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
     // At the edge of the region, the pixels inside stand in for those outside.
     double sum = 0.0, weight = 0.0;
@@ -32,26 +35,27 @@ double CcDMRead::ReadBilinear(double x, double y) const
 // Visits the data modules in the order of the regular sampling pass
 // (finder, timing and alignment rows and columns left out), so that the
 // grids come out as the mapping matrix.
-void CcDMRead::SampleThroughMap(const ProjectiveMap& map, const std::vector<double>& columnCentres,
-                                const std::vector<double>& rowCentres, double pitch)
+void SampleThroughMap(const CDib& image, const ProjectiveMap& map, const SymbolLayout& layout,
+                      const std::vector<double>& columnCentres, const std::vector<double>& rowCentres, double pitch,
+                      ModuleSamples& samples)
 {
-    const int rows = Code->Size.cy;
-    const int cols = Code->Size.cx;
-    const int rowPeriod = RegionRows + 2;
-    const int colPeriod = RegionCols + 2;
+    const int rows = layout.Rows;
+    const int cols = layout.Columns;
     if (rows < 3 || cols < 3 || static_cast<int>(rowCentres.size()) < rows ||
-        static_cast<int>(columnCentres.size()) < cols || rowPeriod < 3 || colPeriod < 3)
+        static_cast<int>(columnCentres.size()) < cols || layout.RegionRows < 1 || layout.RegionColumns < 1)
         return;
+    const int mapRows = layout.MappingRows();
+    const int mapCols = layout.MappingColumns();
     // Small modules leave room for their centre only; larger ones are read
     // at four more points around it, so that one stray pixel does not decide.
     const double spread = pitch >= 3.0 ? 0.15 : 0.0;
     int y = 0;
-    for (int m = 1; m <= rows - 2 && y < MapRows; ++m) {
-        if (m % rowPeriod == 0 || (m + 1) % rowPeriod == 0)
+    for (int m = 1; m <= rows - 2 && y < mapRows; ++m) {
+        if (!layout.IsDataRow(m))
             continue;
         int x = 0;
-        for (int j = 1; j <= cols - 2 && x < MapCols; ++j) {
-            if (j % colPeriod == 0 || (j + 1) % colPeriod == 0)
+        for (int j = 1; j <= cols - 2 && x < mapCols; ++j) {
+            if (!layout.IsDataColumn(j))
                 continue;
             const double u = columnCentres[j], v = rowCentres[m];
             int s[5];
@@ -60,7 +64,7 @@ void CcDMRead::SampleThroughMap(const ProjectiveMap& map, const std::vector<doub
             const double dv[5] = {0, -spread, spread, spread, -spread};
             for (int k = 0; k < (spread > 0 ? 5 : 1); ++k) {
                 const PointD p = map.Apply(u + du[k], v + dv[k]);
-                const double g = ReadBilinear(p.x, p.y);
+                const double g = ReadBilinear(image, p.x, p.y);
                 // Outside the region counts as white, as a pixel read there does.
                 s[count++] = g < 0 ? 255 : static_cast<int>(std::floor(g + 0.5));
             }
@@ -70,11 +74,13 @@ void CcDMRead::SampleThroughMap(const ProjectiveMap& map, const std::vector<doub
                     s[b] = s[b - 1];
                     s[b - 1] = t;
                 }
-            SampleMin.SetAt(x, y, static_cast<unsigned char>(s[0]));
-            SampleMedian.SetAt(x, y, static_cast<unsigned char>(s[count / 2]));
-            SampleMax.SetAt(x, y, static_cast<unsigned char>(s[count - 1]));
+            samples.Min.SetAt(x, y, static_cast<unsigned char>(s[0]));
+            samples.Median.SetAt(x, y, static_cast<unsigned char>(s[count / 2]));
+            samples.Max.SetAt(x, y, static_cast<unsigned char>(s[count - 1]));
             ++x;
         }
         ++y;
     }
 }
+
+}  // namespace dm::sampling

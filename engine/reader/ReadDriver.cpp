@@ -1,0 +1,214 @@
+// The driver loop: candidates from the finder, each sampled, read and
+// decoded, resampled at effort 1; the record written as the classic chain
+// leaves it.
+#include <algorithm>
+#include <new>
+
+#include "../decoding/DecodeData.h"
+#include "../geometry/Point.h"
+#include "ReadState.h"
+
+namespace dm::reader {
+
+namespace {
+
+// Failed candidates of the current read, and the distinct candidates the
+// fallback may look at: a busy picture can offer hundreds of L-shaped
+// corners, and a symbol is rarely beyond the first few.
+constexpr int kFailedCandidateMemory = 16;
+constexpr int kMaxResampledCandidates = 24;
+// Corners this close (pixels) make the same candidate for the fallback.
+constexpr int kSameCorner = 2;
+
+}  // namespace
+
+ReadState::ReadState()
+    : trialText(static_cast<size_t>(Record::kTextCapacity)),
+      failures(kFailedCandidateMemory, 0, true),
+      resampled(kMaxResampledCandidates, kSameCorner, false)
+{
+}
+
+void ReadState::Begin(const CDib& view, CcDMCode& code, const TimeLimit& readLimit)
+{
+    image = &view;
+    record.emplace(code);
+    limit = readLimit;
+    finderSettings = record->FinderSettings();
+    samplerSettings = record->SamplerSettings();
+    saPosition = 0;
+    saTotal = 0;
+    fallbackRead = false;
+    failures.Clear();
+    resampled.Clear();
+}
+
+int ReadState::Read(const CDib& view, CcDMCode& code)
+{
+    Record rec(code);
+    // A record whose text buffer could not be allocated cannot take a result.
+    if (!rec.HasTextBuffer()) {
+        rec.SetError(ReadStatus::OutOfMemory);
+        return kFlagNotDecoded;
+    }
+    Begin(view, code, TimeLimit::StartingNow(rec.Timeout()));
+    rec.StartProgress();
+    rec.Text()[0] = 0;
+
+    const ReadStatus status = Scan();
+    rec.SetCorners(fallbackRead ? fallbackCorners : finder.Corners());
+    int flags;
+    if (status == ReadStatus::Ok) {
+        flags = rec.Error() == kInvalidData ? kFlagNotDecoded : kFlagDecoded;
+        if (saTotal != 0 && rec.AddToSet(saPosition, saTotal, saFileId))
+            flags |= kFlagSAAccepted;
+        if (rec.SetComplete())
+            flags |= kFlagSetComplete;
+    } else {
+        if (status == ReadStatus::NoCodeFound && rec.Error() == kNoErrors)
+            rec.SetError(ReadStatus::NoCodeFound);
+        flags = kFlagNotDecoded;
+    }
+    rec.SetExecTime(limit.ElapsedSeconds());
+    record.reset();
+    return flags;
+}
+
+// The loop over the finder's candidates. The read's status is that of the
+// last trace: its last candidate's, or the trace's own when it yielded none.
+ReadStatus ReadState::Scan()
+{
+    if (finder.Start(*image, finderSettings, limit, record->Corners()) == ReadStatus::RoiTooSmall) {
+        record->SetError(ReadStatus::RoiTooSmall);
+        return ReadStatus::RoiTooSmall;
+    }
+    ReadStatus last = ReadStatus::NoCodeFound;
+    for (;;) {
+        location::Candidate candidate;
+        location::FinderStep step = location::FinderStep::Exhausted;
+        const bool stepped = WithinMemory([&] { step = finder.Next(candidate); });
+        record->RaiseProgress(finder.Progress());
+        if (const std::optional<ReadStatus> error = finder.TakeError())
+            record->SetError(*error);
+        if (!stepped) {
+            record->SetError(ReadStatus::OutOfMemory);
+            return ReadStatus::OutOfMemory;
+        }
+        switch (step) {
+        case location::FinderStep::Candidate:
+            record->SetPolarity(candidate.Polarity);
+            last = ReadCandidate(candidate);
+            if (last == ReadStatus::Ok)
+                return last;
+            break;
+        case location::FinderStep::TraceEnded:
+            if (const std::optional<ReadStatus> failure = finder.TraceFailure())
+                last = *failure;
+            break;
+        case location::FinderStep::Exhausted:
+            return last;
+        case location::FinderStep::TimedOut:
+            return ReadStatus::TimedOut;
+        }
+    }
+}
+
+CandidateKey ReadState::KeyOf(const location::Candidate& candidate) const
+{
+    CandidateKey key;
+    std::copy(candidate.Corners, candidate.Corners + 4, key.Corners);
+    key.Polarity = candidate.Polarity;
+    const bool autoSize = record->AutoSize();
+    const CSize size = record->Size();
+    int* s = key.Settings;
+    s[0] = samplerSettings.MinModuleSize;
+    s[1] = autoSize;
+    // A fixed size is an input; a measured one is not.
+    s[2] = autoSize ? 0 : size.cx;
+    s[3] = autoSize ? 0 : size.cy;
+    s[4] = samplerSettings.MaxModuleSize;
+    s[5] = samplerSettings.MaxPitchRatio;
+    s[6] = samplerSettings.Contrast;
+    s[7] = samplerSettings.EdgeWindow;
+    s[8] = record->Correcting();
+    return key;
+}
+
+void ReadState::Apply(const AttemptOutcome& outcome)
+{
+    if (outcome.ModuleSize)
+        record->SetModuleSize(*outcome.ModuleSize);
+    if (outcome.Size)
+        record->SetSize(*outcome.Size);
+    if (outcome.ErrorCount)
+        record->SetErrorCount(*outcome.ErrorCount);
+    if (outcome.Error)
+        record->SetError(*outcome.Error);
+    record->RaiseProgress(outcome.Progress);
+}
+
+ReadStatus ReadState::ReadCandidate(const location::Candidate& candidate)
+{
+    // A quadrilateral with a side shorter than seven of the smallest modules
+    // cannot hold even the smallest symbol.
+    const CPoint* c = candidate.Corners;
+    const int shortest = 7 * samplerSettings.MinModuleSize;
+    using geometry::RoundedDistance;
+    if (RoundedDistance(c[0], c[3]) < shortest || RoundedDistance(c[0], c[1]) < shortest ||
+        RoundedDistance(c[2], c[1]) < shortest || RoundedDistance(c[2], c[3]) < shortest)
+        return ReadStatus::ScanError;
+
+    // A candidate that failed before fails again the same way; out of time,
+    // it runs anyway and notices the limit where it would.
+    const CandidateKey key = KeyOf(candidate);
+    const AttemptOutcome* seen = failures.Find(key);
+    AttemptOutcome outcome;
+    const bool replayed = seen && !limit.Expired();
+    if (replayed) {
+        outcome = *seen;
+    } else {
+        if (seen)
+            record->SetError(ReadStatus::TimedOut);
+        if (!WithinMemory([&] { outcome = SampleCandidate(candidate); })) {
+            outcome = AttemptOutcome();
+            outcome.Result = ReadStatus::OutOfMemory;
+            outcome.Error = ReadStatus::OutOfMemory;
+        }
+    }
+    Apply(outcome);
+    ReadStatus status = outcome.Result;
+    // Only outcomes that the inputs decide are kept: no success, no time
+    // limit, no shortage of memory.
+    if (!replayed && status != ReadStatus::Ok && status != ReadStatus::TimedOut && status != ReadStatus::OutOfMemory &&
+        record->Error() != kTimedOut && record->Error() != kOutOfMemory)
+        failures.Remember(key, outcome);
+    if (status == ReadStatus::Ok)
+        return DecodeIntoRecord(shape);
+    // A caller who asked for more effort gets a second, slower look at a
+    // candidate the classic steps rejected.
+    if (record->Effort() >= 1)
+        status = Resample(candidate, status);
+    return status;
+}
+
+// Corrected codewords into text. With correction on, data that do not
+// decode mark the read invalid (133) but end it all the same.
+ReadStatus ReadState::DecodeIntoRecord(const SymbolShape& symbol)
+{
+    const decoding::DecodedText decoded = decoding::DecodeData(
+        {codewords.data(), static_cast<size_t>(symbol.DataCodewords)}, record->Fnc1(), record->Text(),
+        Record::kTextCapacity);
+    record->SetTextLength(decoded.Length);
+    saPosition = decoded.SAPosition;
+    saTotal = decoded.SATotal;
+    saFileId = decoded.SAFileID;
+    if (record->Correcting() && decoded.Result != ReadStatus::Ok) {
+        record->SetError(ReadStatus::InvalidData);
+        return ReadStatus::Ok;
+    }
+    record->RaiseProgress(kDataDecoded);
+    record->SetError(ReadStatus::Ok);
+    return ReadStatus::Ok;
+}
+
+}  // namespace dm::reader

@@ -1,0 +1,148 @@
+// The private working state of CcDMRead and the driver loop over it: the
+// finder yields candidates; for each the driver samples, reads codewords,
+// decodes, and at effort 1 resamples; it stops on success, at the time
+// limit or when the candidates run out. Stages hand values forward and
+// never call a later stage; only the driver writes the CcDMCode record.
+#pragma once
+
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "../common/ReadStatus.h"
+#include "../common/TimeLimit.h"
+#include "../decoding/ReadCodewords.h"
+#include "../interface/C2DArray.h"
+#include "../interface/CDib.h"
+#include "../location/SymbolFinder.h"
+#include "../sampling/GridFit.h"
+#include "../sampling/Sampler.h"
+#include "CandidateMemory.h"
+#include "Record.h"
+
+namespace dm::reader {
+
+// Out of memory is caught here and nowhere else: `step` runs, and a failed
+// allocation anywhere inside it answers false. The driver calls it around
+// each finder step, each candidate and each fallback.
+template <class Step>
+bool WithinMemory(Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// What one attempt on a candidate leaves in the record; fields not set are
+// left as they were.
+struct AttemptOutcome {
+    ReadStatus Result = ReadStatus::NoCodeFound;
+    std::optional<ReadStatus> Error;     // the last error the attempt met
+    int Progress = 0;                 // the furthest progress code reached
+    std::optional<CSize> ModuleSize;
+    std::optional<CSize> Size;
+    std::optional<int> ErrorCount;
+    int Binarisations = 0;            // binarisations tried
+};
+
+// The verdict of an attempt's judge on one module grid's codewords.
+enum class Verdict { Accept, TryNext, Stop };
+
+// The six binarisations of one set of samples and the codewords read from
+// each, as far as they went.
+struct BinarisationRun {
+    int Attempts = 0;
+    bool Accepted = false;
+    bool TimedOut = false;  // the limit passed after a grid that was not accepted
+    decoding::CodewordRead LastRead;
+};
+
+// The symbol geometry of a read: table row, layout and codeword counts.
+struct SymbolShape {
+    int Index = -1;
+    sampling::SymbolLayout Layout;
+    int Codewords = 0;      // all codewords
+    int DataCodewords = 0;
+};
+
+class ReadState {
+public:
+    ReadState();
+
+    // One whole read: the body of CcDMRead::Read.
+    int Read(const CDib& image, CcDMCode& code);
+
+    // ---- the steps of one candidate, public so that they can be tested ----
+    // Sets up a read of `image` into `code` without scanning: the time
+    // limit, the settings and empty candidate memories.
+    void Begin(const CDib& image, CcDMCode& code, const TimeLimit& limit);
+    // The classic attempt on one candidate, its memory and the fallback:
+    // samples, reads codewords, decodes into the record. Answers the
+    // candidate's status (Ok ends the read).
+    ReadStatus ReadCandidate(const location::Candidate& candidate);
+    // The classic sampling of one candidate (no memory, no decoding): what
+    // it leaves in the record. Throws std::bad_alloc.
+    AttemptOutcome SampleCandidate(const location::Candidate& candidate);
+    // Binarises the current samples six ways and reads codewords from each
+    // until `judge` accepts or stops (see BinariseAndRead.cpp).
+    template <class Judge>
+    BinarisationRun BinariseAndRead(int polarity, const SymbolShape& shape, Judge&& judge);
+    // Sizes the module grids and the codeword buffer for table row `index`.
+    // Throws std::bad_alloc.
+    SymbolShape PrepareShape(int index);
+
+    // Read-only views for tests.
+    const sampling::ModuleSamples& Samples() const { return samples; }
+    const C2DArray& Modules() const { return modules; }
+    const std::vector<unsigned char>& Codewords() const { return codewords; }
+    int RememberedFailures() const { return failures.Count(); }
+
+private:
+    ReadStatus Scan();
+    CandidateKey KeyOf(const location::Candidate& candidate) const;
+    void Apply(const AttemptOutcome& outcome);
+    ReadStatus DecodeIntoRecord(const SymbolShape& shape);
+    ReadStatus Resample(const location::Candidate& candidate, ReadStatus status);
+    ReadStatus ResampleSizes(const location::Candidate& candidate, sampling::PointD (&quad)[4], ReadStatus status);
+    ReadStatus DecodeResampled(int index, const sampling::SymbolImage& symbol, const sampling::PointD (&quad)[4]);
+
+    // The read in progress.
+    const CDib* image = nullptr;
+    std::optional<Record> record;
+    TimeLimit limit;
+    location::FinderSettings finderSettings;
+    sampling::SamplerSettings samplerSettings;
+    // Structured-append header of the symbol decoded last in this read.
+    int saPosition = 0;
+    int saTotal = 0;
+    int saFileId = 0;
+    // Corners of a read the fallback made, which replace the finder's.
+    bool fallbackRead = false;
+    CPoint fallbackCorners[4] = {};
+    // The symbology identifier modifier as the fallback's trial decodes
+    // leave it; it reaches the record only with a read.
+    int trialFnc1 = -1;
+
+    // Stages' working storage, kept so that later candidates and reads
+    // reuse it.
+    location::SymbolFinder finder;
+    sampling::PitchWorkspace pitchWork;
+    sampling::AdaptiveWorkspace adaptiveWork;
+    sampling::ModuleSamples samples;
+    C2DArray modules;
+    std::vector<unsigned char> codewords;
+    SymbolShape shape;
+    // Fallback: module centres, a text buffer for trial decodes.
+    std::vector<double> columnCentres;
+    std::vector<double> rowCentres;
+    std::vector<char> trialText;
+
+    // Candidates that failed in this read, and those the fallback has seen.
+    CandidateMemory<AttemptOutcome> failures;
+    CandidateMemory<char> resampled;
+};
+
+}  // namespace dm::reader

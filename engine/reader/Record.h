@@ -1,0 +1,62 @@
+// The driver's hands on a CcDMCode: the settings a read takes from it, and
+// the only way a result gets into it. Nothing else in the engine writes the
+// record.
+#pragma once
+
+#include "../common/ReadStatus.h"
+#include "../interface/CcDMCode.h"
+#include "../interface/StatusCodes.h"
+#include "../location/Candidate.h"
+#include "../sampling/Sampler.h"
+
+namespace dm::reader {
+
+// The documented code of an internal status (NoContrast has none: 0).
+int StatusCode(ReadStatus status);
+
+class Record {
+public:
+    explicit Record(CcDMCode& code) : code(code) {}
+
+    // ---- settings ----
+    location::FinderSettings FinderSettings() const;
+    sampling::SamplerSettings SamplerSettings() const;
+    bool AutoSize() const { return code.AutoSize != 0; }
+    bool Correcting() const { return code.ErrorCorrectionFlag != 0; }
+    int Effort() const { return code.Effort; }
+    int Timeout() const { return code.Timeout; }
+    int MinModuleSize() const { return code.MinModuleSize; }
+    int MaxModuleSize() const { return code.MaxModuleSize; }
+    bool HasTextBuffer() const { return code.Text != nullptr; }
+
+    // ---- results, as a read leaves them ----
+    int Error() const { return code.Error; }
+    void SetError(ReadStatus status) { code.Error = StatusCode(status); }
+    void RaiseProgress(int progress) { code.RaiseProgress(progress); }
+    void StartProgress() { code.Progress = dm::kNoEdgesFound; }
+    const CPoint (&Corners() const)[4] { return code.Corners; }
+    void SetCorners(const CPoint (&corners)[4]);
+    void SetPolarity(int polarity) { code.Polarity = polarity; }
+    CSize Size() const { return code.Size; }
+    void SetSize(CSize size) { code.Size = size; }
+    CSize ModuleSize() const { return code.ModuleSize; }
+    void SetModuleSize(CSize size) { code.ModuleSize = size; }
+    void SetErrorCount(int count) { code.ErrorCount = count; }
+    int& Fnc1() { return code.FNC1; }
+    char* Text() { return code.Text; }
+    static constexpr int kTextCapacity = CcDMCode::kTextBufferSize;
+    void SetTextLength(int length) { code.TextLen = length; }
+    void SetExecTime(double seconds) { code.ExecTime = seconds; }
+    // Structured-append bookkeeping of a decoded symbol; false (with the
+    // record's error set) when the set refuses it.
+    bool AddToSet(int position, int total, int fileId)
+    {
+        return code.AddSAInfo(position, total) && code.CheckCodeFileID(fileId);
+    }
+    bool SetComplete() const { return code.IsSASetComplete() != 0; }
+
+private:
+    CcDMCode& code;
+};
+
+}  // namespace dm::reader

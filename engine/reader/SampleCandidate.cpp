@@ -1,0 +1,124 @@
+// The classic attempt on one candidate: pitch and size, samples on the
+// straight grid between the corners, six binarisations.
+#include <cmath>
+#include <cstring>
+
+#include "../decoding/MatchSymbolSize.h"
+#include "../decoding/SymbolTable.h"
+#include "../geometry/Point.h"
+#include "BinariseAndRead.h"
+#include "ReadState.h"
+
+namespace dm::reader {
+
+namespace {
+
+// Size in modules of a side measured with a pitch in thousandths of a pixel.
+int ModulesAlong(double length, int pitch)
+{
+    const double n = std::floor(length * 1000.0 / pitch + 0.5);
+    // Anything this far beyond the largest symbol fails the size match anyway.
+    return n > 1e6 ? 1000000 : static_cast<int>(n);
+}
+
+void Raise(int& progress, int to)
+{
+    if (progress < to)
+        progress = to;
+}
+
+}  // namespace
+
+// Takes the matched size and makes the working storage fit it. Grids and the
+// codeword buffer only grow, so a run of candidates of similar size allocates
+// nothing after the first; the codewords start zeroed for every candidate.
+SymbolShape ReadState::PrepareShape(int index)
+{
+    const SymbolAttributes& a = kSymbolTable[index];
+    shape.Index = index;
+    shape.Layout = {a.rows, a.columns, a.regionRows, a.regionColumns};
+    shape.Codewords = CodewordBufferSize(a);
+    shape.DataCodewords = DataCodewordCount(index);
+    modules.Resize(shape.Layout.MappingColumns(), shape.Layout.MappingRows());
+    samples.Resize(shape.Layout);
+    if (codewords.size() < static_cast<size_t>(shape.Codewords))
+        codewords.resize(static_cast<size_t>(shape.Codewords));
+    std::memset(codewords.data(), 0, static_cast<size_t>(shape.Codewords));
+    return shape;
+}
+
+AttemptOutcome ReadState::SampleCandidate(const location::Candidate& candidate)
+{
+    AttemptOutcome o;
+    const CPoint* c = candidate.Corners;
+    int rows;
+    int columns;
+    if (record->AutoSize()) {
+        CSize pitch = {0, 0};
+        const ReadStatus measured = sampling::MeasureModulePitch(*image, candidate.Corners, candidate.Polarity,
+                                                             samplerSettings, limit, pitchWork, pitch);
+        o.ModuleSize = pitch;
+        if (measured != ReadStatus::Ok) {
+            o.Result = measured;
+            o.Error = measured;
+            return o;
+        }
+        Raise(o.Progress, kPitchFound);
+        columns = ModulesAlong(geometry::Distance(c[3], c[0]), pitch.cx);
+        rows = ModulesAlong(geometry::Distance(c[3], c[2]), pitch.cy);
+        o.Size = CSize{columns, rows};
+    } else {
+        rows = record->Size().cy;
+        columns = record->Size().cx;
+    }
+    const int index = decoding::MatchSymbolSize(rows, columns);
+    if (index < 0) {
+        o.Result = ReadStatus::InvalidModuleCount;
+        o.Error = ReadStatus::InvalidModuleCount;
+        return o;
+    }
+    Raise(o.Progress, kValidSizeFound);
+    const SymbolShape symbol = PrepareShape(index);
+    o.Size = CSize{symbol.Layout.Columns, symbol.Layout.Rows};
+
+    if (!sampling::SampleModules(*image, candidate.Corners, symbol.Layout, samplerSettings.MinModuleSize, limit,
+                                 samples))
+        o.Error = ReadStatus::TimedOut;
+    ReadStatus result = ReadStatus::NoContrast;
+    const BinarisationRun run = BinariseAndRead(candidate.Polarity, symbol, [&](const decoding::CodewordRead& read) {
+        if (read.Result == ReadStatus::InvalidModuleCount) {
+            o.Error = result = ReadStatus::InvalidModuleCount;
+            return Verdict::TryNext;
+        }
+        Raise(o.Progress, kModulesSampled);
+        Raise(o.Progress, kBytesExtracted);
+        // Corrections stay in the buffer even with correction switched off:
+        // the data decoder then works on whatever the decoder managed.
+        o.ErrorCount = read.ErrorCount;
+        if (record->Correcting() && read.Result != ReadStatus::Ok) {
+            o.Error = result = ReadStatus::TooManyErrors;
+            return Verdict::TryNext;
+        }
+        Raise(o.Progress, kCorrectionDone);
+        result = ReadStatus::Ok;
+        return Verdict::Accept;
+    });
+    o.Binarisations = run.Attempts;
+    if (run.TimedOut)
+        o.Error = ReadStatus::TimedOut;
+    if (result != ReadStatus::Ok) {
+        o.Result = result;
+        return o;
+    }
+    // Out of time with the codewords corrected: the data stay undecoded,
+    // and the candidate must not pass for a read symbol.
+    if (limit.Expired()) {
+        o.Error = ReadStatus::TimedOut;
+        o.Result = ReadStatus::TimedOut;
+        return o;
+    }
+    o.Result = ReadStatus::Ok;
+    return o;
+}
+
+}  // namespace dm::reader
