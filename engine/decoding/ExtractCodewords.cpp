@@ -19,6 +19,7 @@ public:
     }
 
     int Run();
+    const std::vector<unsigned char>& Visited() const { return used; }
 
 private:
     bool Unused(int row, int col) const { return !used[static_cast<size_t>(row) * ncol + col]; }
@@ -169,12 +170,17 @@ int PlacementWalk::Run()
 
 }  // namespace
 
-int ExtractCodewords(const C2DArray& modules, int mapRows, int mapColumns, std::span<unsigned char> codewords)
+int ExtractCodewords(const C2DArray& modules, int mapRows, int mapColumns, std::span<unsigned char> codewords,
+                     std::vector<unsigned char>* visited)
 {
     const CSize grid = modules.GetSize();
     if (mapRows < 1 || mapColumns < 1 || grid.cx < mapColumns || grid.cy < mapRows)
         return 0;
-    return PlacementWalk(modules, mapRows, mapColumns, codewords).Run();
+    PlacementWalk walk(modules, mapRows, mapColumns, codewords);
+    const int count = walk.Run();
+    if (visited)
+        *visited = walk.Visited();
+    return count;
 }
 
 }  // namespace dm::decoding

@@ -12,7 +12,7 @@ namespace dm::decoding {
 namespace {
 
 // Codewords of the largest symbol (144 x 144).
-constexpr int kMaxCodewords = 1558;
+constexpr int kMaxCodewords = 2178;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "../common/ReadStatus.h"
 #include "../interface/C2DArray.h"
@@ -36,7 +37,9 @@ CodewordRead ReadCodewords(const C2DArray& modules, int rows, int columns, std::
 
 // The placement walk alone, over a mapping matrix of mapRows x mapColumns
 // cells: each visited codeword is written to `codewords` while there is
-// room. Answers the number of codewords the walk visited.
-int ExtractCodewords(const C2DArray& modules, int mapRows, int mapColumns, std::span<unsigned char> codewords);
+// room. Answers the number of codewords the walk visited. With `visited`,
+// also the cells it took bits from (row-major, 1 each).
+int ExtractCodewords(const C2DArray& modules, int mapRows, int mapColumns, std::span<unsigned char> codewords,
+                     std::vector<unsigned char>* visited = nullptr);
 
 }  // namespace dm::decoding

@@ -1,7 +1,6 @@
 #include "CcDMCode.h"
 
 #include <cmath>
-#include <cstdio>
 #include <new>
 
 #include "../decoding/SymbolTable.h"
@@ -116,14 +115,7 @@ int CcDMCode::GetProgress() const { return Progress; }
 
 std::string CcDMCode::ReportError() const
 {
-    // Both buffers are local, so records on different threads never share them.
-    char status[1024];
-    char progress[1024];
-    const char* s = dm::MessageText(Error);
-    const char* p = dm::MessageText(Progress);
-    std::snprintf(status, sizeof status, "%s", s ? s : "Unknown error");
-    std::snprintf(progress, sizeof progress, "%s", p ? p : "Unknown progress");
-    return std::string(status) + " [" + progress + "]";
+    return dm::ReportText(Error, Progress);
 }
 
 const char* CcDMCode::GetText() const { return Text; }

@@ -1,5 +1,7 @@
 #include "StatusCodes.h"
 
+#include <cstdio>
+
 namespace dm {
 
 const char* MessageText(int id)
@@ -38,6 +40,18 @@ const char* MessageText(int id)
     if (id < first || id >= first + count)
         return nullptr;
     return kTexts[id - first];
+}
+
+std::string ReportText(int status, int progress)
+{
+    // Both buffers are local, so records on different threads never share them.
+    char statusText[1024];
+    char progressText[1024];
+    const char* s = MessageText(status);
+    const char* p = MessageText(progress);
+    std::snprintf(statusText, sizeof statusText, "%s", s ? s : "Unknown error");
+    std::snprintf(progressText, sizeof progressText, "%s", p ? p : "Unknown progress");
+    return std::string(statusText) + " [" + progressText + "]";
 }
 
 }  // namespace dm

@@ -1,6 +1,8 @@
 // Status and progress codes that a read leaves in CcDMCode, and their texts.
 #pragma once
 
+#include <string>
+
 namespace dm {
 
 // Status codes (CcDMCode::GetError). 0 means no read has set a status yet.
@@ -46,5 +48,8 @@ enum ReadFlags : int {
 
 // Text of a status or progress code, or nullptr when the code has none.
 const char* MessageText(int id);
+
+// "<status text> [<progress text>]", as CcDMCode::ReportError answers it.
+std::string ReportText(int status, int progress);
 
 }  // namespace dm

@@ -149,6 +149,7 @@ void ReadState::Apply(const AttemptOutcome& outcome)
 
 ReadStatus ReadState::ReadCandidate(const location::Candidate& candidate)
 {
+    samplerSettings = record->SamplerSettings();
     // A quadrilateral with a side shorter than seven of the smallest modules
     // cannot hold even the smallest symbol.
     const CPoint* c = candidate.Corners;
@@ -176,6 +177,7 @@ ReadStatus ReadState::ReadCandidate(const location::Candidate& candidate)
         }
     }
     Apply(outcome);
+    lastAttempt = outcome;
     ReadStatus status = outcome.Result;
     // Only outcomes that the inputs decide are kept: no success, no time
     // limit, no shortage of memory.

@@ -48,6 +48,11 @@ struct AttemptOutcome {
     int Binarisations = 0;            // binarisations tried
 };
 
+// What reading one grid's codewords leaves in an attempt's outcome:
+// progress, the count of corrected codewords and, when correction is on
+// and fails, the error. Answers Ok, TooManyErrors or InvalidModuleCount.
+ReadStatus TakeCodewordRead(const decoding::CodewordRead& read, bool correcting, AttemptOutcome& outcome);
+
 // The verdict of an attempt's judge on one module grid's codewords.
 enum class Verdict { Accept, TryNext, Stop };
 
@@ -86,6 +91,14 @@ public:
     // The classic sampling of one candidate (no memory, no decoding): what
     // it leaves in the record. Throws std::bad_alloc.
     AttemptOutcome SampleCandidate(const location::Candidate& candidate);
+    // Its first step with a measured size: the pitch of the timing sides
+    // into `outcome`, with the progress or error that follows. Throws
+    // std::bad_alloc.
+    ReadStatus MeasurePitch(const location::Candidate& candidate, AttemptOutcome& outcome);
+    // Writes what an attempt left into the record.
+    void Apply(const AttemptOutcome& outcome);
+    // Replaces the time limit of the read in progress.
+    void LimitTo(const TimeLimit& readLimit) { limit = readLimit; }
     // Binarises the current samples six ways and reads codewords from each
     // until `judge` accepts or stops (see BinariseAndRead.cpp).
     template <class Judge>
@@ -94,16 +107,17 @@ public:
     // Throws std::bad_alloc.
     SymbolShape PrepareShape(int index);
 
-    // Read-only views for tests.
-    const sampling::ModuleSamples& Samples() const { return samples; }
-    const C2DArray& Modules() const { return modules; }
+    // The working storage as the last step left it.
+    sampling::ModuleSamples& Samples() { return samples; }
+    C2DArray& Modules() { return modules; }
     const std::vector<unsigned char>& Codewords() const { return codewords; }
+    const SymbolShape& Shape() const { return shape; }
+    const AttemptOutcome& LastAttempt() const { return lastAttempt; }
     int RememberedFailures() const { return failures.Count(); }
 
 private:
     ReadStatus Scan();
     CandidateKey KeyOf(const location::Candidate& candidate) const;
-    void Apply(const AttemptOutcome& outcome);
     ReadStatus DecodeIntoRecord(const SymbolShape& shape);
     ReadStatus Resample(const location::Candidate& candidate, ReadStatus status);
     ReadStatus ResampleSizes(const location::Candidate& candidate, sampling::PointD (&quad)[4], ReadStatus status);
@@ -135,6 +149,7 @@ private:
     C2DArray modules;
     std::vector<unsigned char> codewords;
     SymbolShape shape;
+    AttemptOutcome lastAttempt;
     // Fallback: module centres, a text buffer for trial decodes.
     std::vector<double> columnCentres;
     std::vector<double> rowCentres;

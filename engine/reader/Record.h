@@ -47,11 +47,13 @@ public:
     static constexpr int kTextCapacity = CcDMCode::kTextBufferSize;
     void SetTextLength(int length) { code.TextLen = length; }
     void SetExecTime(double seconds) { code.ExecTime = seconds; }
-    // Structured-append bookkeeping of a decoded symbol; false (with the
-    // record's error set) when the set refuses it.
+    // Structured-append bookkeeping of a decoded symbol: 1 accepted, or 0
+    // with the record's error set when the set refuses it.
+    int AddSetMember(int position, int total) { return code.AddSAInfo(position, total); }
+    int CheckFileId(int fileId) { return code.CheckCodeFileID(fileId); }
     bool AddToSet(int position, int total, int fileId)
     {
-        return code.AddSAInfo(position, total) && code.CheckCodeFileID(fileId);
+        return AddSetMember(position, total) && CheckFileId(fileId);
     }
     bool SetComplete() const { return code.IsSASetComplete() != 0; }
 

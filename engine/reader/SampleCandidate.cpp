@@ -29,6 +29,25 @@ void Raise(int& progress, int to)
 
 }  // namespace
 
+ReadStatus TakeCodewordRead(const decoding::CodewordRead& read, bool correcting, AttemptOutcome& o)
+{
+    if (read.Result == ReadStatus::InvalidModuleCount) {
+        o.Error = ReadStatus::InvalidModuleCount;
+        return ReadStatus::InvalidModuleCount;
+    }
+    Raise(o.Progress, kModulesSampled);
+    Raise(o.Progress, kBytesExtracted);
+    // Corrections stay in the buffer even with correction switched off:
+    // the data decoder then works on whatever the decoder managed.
+    o.ErrorCount = read.ErrorCount;
+    if (correcting && read.Result != ReadStatus::Ok) {
+        o.Error = ReadStatus::TooManyErrors;
+        return ReadStatus::TooManyErrors;
+    }
+    Raise(o.Progress, kCorrectionDone);
+    return ReadStatus::Ok;
+}
+
 // Takes the matched size and makes the working storage fit it. Grids and the
 // codeword buffer only grow, so a run of candidates of similar size allocates
 // nothing after the first; the codewords start zeroed for every candidate.
@@ -47,6 +66,19 @@ SymbolShape ReadState::PrepareShape(int index)
     return shape;
 }
 
+ReadStatus ReadState::MeasurePitch(const location::Candidate& candidate, AttemptOutcome& o)
+{
+    CSize pitch = {0, 0};
+    const ReadStatus measured = sampling::MeasureModulePitch(*image, candidate.Corners, candidate.Polarity,
+                                                             samplerSettings, limit, pitchWork, pitch);
+    o.ModuleSize = pitch;
+    if (measured != ReadStatus::Ok)
+        o.Error = measured;
+    else
+        Raise(o.Progress, kPitchFound);
+    return measured;
+}
+
 AttemptOutcome ReadState::SampleCandidate(const location::Candidate& candidate)
 {
     AttemptOutcome o;
@@ -54,18 +86,13 @@ AttemptOutcome ReadState::SampleCandidate(const location::Candidate& candidate)
     int rows;
     int columns;
     if (record->AutoSize()) {
-        CSize pitch = {0, 0};
-        const ReadStatus measured = sampling::MeasureModulePitch(*image, candidate.Corners, candidate.Polarity,
-                                                             samplerSettings, limit, pitchWork, pitch);
-        o.ModuleSize = pitch;
+        const ReadStatus measured = MeasurePitch(candidate, o);
         if (measured != ReadStatus::Ok) {
             o.Result = measured;
-            o.Error = measured;
             return o;
         }
-        Raise(o.Progress, kPitchFound);
-        columns = ModulesAlong(geometry::Distance(c[3], c[0]), pitch.cx);
-        rows = ModulesAlong(geometry::Distance(c[3], c[2]), pitch.cy);
+        columns = ModulesAlong(geometry::Distance(c[3], c[0]), o.ModuleSize->cx);
+        rows = ModulesAlong(geometry::Distance(c[3], c[2]), o.ModuleSize->cy);
         o.Size = CSize{columns, rows};
     } else {
         rows = record->Size().cy;
@@ -86,22 +113,8 @@ AttemptOutcome ReadState::SampleCandidate(const location::Candidate& candidate)
         o.Error = ReadStatus::TimedOut;
     ReadStatus result = ReadStatus::NoContrast;
     const BinarisationRun run = BinariseAndRead(candidate.Polarity, symbol, [&](const decoding::CodewordRead& read) {
-        if (read.Result == ReadStatus::InvalidModuleCount) {
-            o.Error = result = ReadStatus::InvalidModuleCount;
-            return Verdict::TryNext;
-        }
-        Raise(o.Progress, kModulesSampled);
-        Raise(o.Progress, kBytesExtracted);
-        // Corrections stay in the buffer even with correction switched off:
-        // the data decoder then works on whatever the decoder managed.
-        o.ErrorCount = read.ErrorCount;
-        if (record->Correcting() && read.Result != ReadStatus::Ok) {
-            o.Error = result = ReadStatus::TooManyErrors;
-            return Verdict::TryNext;
-        }
-        Raise(o.Progress, kCorrectionDone);
-        result = ReadStatus::Ok;
-        return Verdict::Accept;
+        result = TakeCodewordRead(read, record->Correcting(), o);
+        return result == ReadStatus::Ok ? Verdict::Accept : Verdict::TryNext;
     });
     o.Binarisations = run.Attempts;
     if (run.TimedOut)

@@ -5,14 +5,13 @@
 #include <thread>
 #include <vector>
 
-#include "decoding/DecodingTestAccess.h"
+#include "decoding/DecodingHarness.h"
 #include "decoding/SymbolTable.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestCodewords.h"
 
 namespace {
 
-using A = DecodingTestAccess;
 
 struct Job {
     int index;
@@ -33,17 +32,16 @@ void DecodeRepeatedly(Job& job)
         dmtest::DamageBlock(stream, job.index, b, job.damagePerBlock, 31 + b);
     const dmtest::ModuleMatrix mapping = dmtest::BuildSymbolFromStream(job.index, stream).mapping;
 
-    CcDMRead reader;
-    CcDMCode code;
+    dmtest::MatrixRead matrix;
+    dmtest::DecodeRecord code;
     for (int round = 0; round < 150; ++round) {
         code.Initialise(1);
-        A::PrepareMatrix(reader, code, a.rows, a.columns, mapping.rows, mapping.columns, mapping.cells,
-                         dm::CodewordBufferSize(a));
-        const int read = A::ReadCodewords(reader);
-        const std::vector<unsigned char> cw = A::Codewords(reader);
-        const int decoded = A::Decode(reader, code, {cw.begin(), cw.begin() + dm::DataCodewordCount(job.index)});
-        if (read != 130 || decoded != 130 || code.GetErrorCount() != job.expectedErrors ||
-            A::Text(code) != job.expected)
+        matrix.Prepare(a.rows, a.columns, mapping.rows, mapping.columns, mapping.cells, dm::CodewordBufferSize(a));
+        const int read = matrix.ReadCodewords();
+        const std::vector<unsigned char> cw = matrix.Codewords();
+        const int decoded = code.Decode({cw.begin(), cw.begin() + dm::DataCodewordCount(job.index)});
+        if (read != 130 || decoded != 130 || matrix.GetErrorCount() != job.expectedErrors ||
+            code.Text() != job.expected)
             ++job.mismatches;
     }
 }

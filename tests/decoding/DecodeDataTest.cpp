@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "decoding/DecodingTestAccess.h"
+#include "decoding/DecodingHarness.h"
 
 namespace {
 
-using A = DecodingTestAccess;
+using dmtest::DecodeRecord;
 using Bytes = std::vector<unsigned char>;
 
 // A C40, Text or X12 codeword pair holding three values.
@@ -149,10 +149,9 @@ class DecodeDataCases : public testing::TestWithParam<Case> {};
 TEST_P(DecodeDataCases, TextStatusAndIdentifier)
 {
     const Case& c = GetParam();
-    CcDMRead reader;
-    CcDMCode code;
-    EXPECT_EQ(A::Decode(reader, code, c.codewords), c.status);
-    EXPECT_EQ(A::Text(code), c.text);
+    DecodeRecord code;
+    EXPECT_EQ(code.Decode(c.codewords), c.status);
+    EXPECT_EQ(code.Text(), c.text);
     EXPECT_EQ(code.GetText()[code.GetTextLen()], 0);
     EXPECT_EQ(code.GetFNC1(), c.fnc1);
 }
@@ -166,31 +165,29 @@ INSTANTIATE_TEST_SUITE_P(Table, DecodeDataCases, testing::ValuesIn(kCases), [](c
 
 TEST(DecodeData, StructuredAppendHeaderFields)
 {
-    CcDMRead reader;
-    CcDMCode code;
-    ASSERT_EQ(A::Decode(reader, code, {233, 33, 1, 1, 66}), 130);
-    EXPECT_EQ(A::SAPosition(reader), 3);
-    EXPECT_EQ(A::SATotal(reader), 16);
-    EXPECT_EQ(A::SAFileID(reader), 1001);
+    DecodeRecord code;
+    ASSERT_EQ(code.Decode({233, 33, 1, 1, 66}), 130);
+    EXPECT_EQ(code.SAPosition(), 3);
+    EXPECT_EQ(code.SATotal(), 16);
+    EXPECT_EQ(code.SAFileID(), 1001);
     // A header is per symbol: the next symbol without one clears position
     // and size (its file id is simply not rewritten).
-    ASSERT_EQ(A::Decode(reader, code, {66}), 130);
-    EXPECT_EQ(A::SAPosition(reader), 0);
-    EXPECT_EQ(A::SATotal(reader), 0);
+    ASSERT_EQ(code.Decode({66}), 130);
+    EXPECT_EQ(code.SAPosition(), 0);
+    EXPECT_EQ(code.SATotal(), 0);
 }
 
 TEST(DecodeData, IdentifierModifierCarriesOverToTheNextSymbol)
 {
     // The modifier belongs to the message, which may span several symbols;
     // only a fresh start of the record clears it.
-    CcDMRead reader;
-    CcDMCode code;
-    ASSERT_EQ(A::Decode(reader, code, {241, 4}), 130);
-    EXPECT_EQ(A::Decode(reader, code, {66, 93}), 130);
-    EXPECT_EQ(A::Text(code), "]d4A\\\\");
+    DecodeRecord code;
+    ASSERT_EQ(code.Decode({241, 4}), 130);
+    EXPECT_EQ(code.Decode({66, 93}), 130);
+    EXPECT_EQ(code.Text(), "]d4A\\\\");
     code.Initialise(1);
-    EXPECT_EQ(A::Decode(reader, code, {66, 93}), 130);
-    EXPECT_EQ(A::Text(code), "A\\");
+    EXPECT_EQ(code.Decode({66, 93}), 130);
+    EXPECT_EQ(code.Text(), "A\\");
 }
 
 TEST(DecodeData, Base256TwoCodewordLength)
@@ -203,12 +200,11 @@ TEST(DecodeData, Base256TwoCodewordLength)
         expected += static_cast<char>(k % 256);
     }
     cw.push_back(66);
-    CcDMRead reader;
-    CcDMCode code;
-    EXPECT_EQ(A::Decode(reader, code, cw), 130);
-    EXPECT_EQ(A::Text(code), expected + "A");
+    DecodeRecord code;
+    EXPECT_EQ(code.Decode(cw), 130);
+    EXPECT_EQ(code.Text(), expected + "A");
     cw.resize(cw.size() - 2);  // one byte of the field missing
-    EXPECT_EQ(A::Decode(reader, code, cw), 133);
+    EXPECT_EQ(code.Decode(cw), 133);
 }
 
 // Codeword streams far longer than any symbol holds: whatever they ask for,
@@ -230,33 +226,30 @@ TEST(DecodeData, TextBufferOverflowIsInvalidData)
     prefixFill.insert(prefixFill.end(), room - 2, 66);  // no room for the identifier
 
     for (const Bytes& cw : {eciFlood, backslashesThenEci, base256Backslashes, macroFill, prefixFill}) {
-        CcDMRead reader;
-        CcDMCode code;
-        EXPECT_EQ(A::Decode(reader, code, cw), 133);
+        DecodeRecord code;
+        EXPECT_EQ(code.Decode(cw), 133);
         EXPECT_LE(code.GetTextLen(), room);
         EXPECT_EQ(code.GetText()[code.GetTextLen()], 0);
     }
     // Exactly full is still fine.
     Bytes exact(room, 66);
-    CcDMRead reader;
-    CcDMCode code;
-    EXPECT_EQ(A::Decode(reader, code, exact), 130);
+    DecodeRecord code;
+    EXPECT_EQ(code.Decode(exact), 130);
     EXPECT_EQ(code.GetTextLen(), room);
 }
 
 TEST(DecodeData, SmallBufferKeepsItsBound)
 {
     // The decoder honours any buffer size it is given, the zero included.
-    CcDMRead reader;
-    CcDMCode code;
+    DecodeRecord code;
     char buffer[8];
     std::fill(std::begin(buffer), std::end(buffer), '#');
     int length = -1;
-    EXPECT_EQ(A::Decode(reader, code, {232, 66, 67}, buffer, 6, length), 130);
+    EXPECT_EQ(code.Decode({232, 66, 67}, buffer, 6, length), 130);
     EXPECT_EQ(std::string(buffer, 6), std::string("]d2AB\0", 6));
     code.Initialise(1);
     std::fill(std::begin(buffer), std::end(buffer), '#');
-    EXPECT_EQ(A::Decode(reader, code, {232, 66, 67, 68}, buffer, 6, length), 133);
+    EXPECT_EQ(code.Decode({232, 66, 67, 68}, buffer, 6, length), 133);
     EXPECT_EQ(length, 3);
     EXPECT_EQ(std::string(buffer, 8), std::string("ABC\0####", 8));
 }

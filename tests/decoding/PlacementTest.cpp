@@ -4,12 +4,12 @@
 #include <set>
 #include <vector>
 
-#include "decoding/DecodingTestAccess.h"
+#include "decoding/DecodingHarness.h"
 #include "decoding/SymbolTable.h"
 
 namespace {
 
-using A = DecodingTestAccess;
+using dmtest::MatrixRead;
 
 struct Geometry {
     int rows, columns, mapRows, mapCols, codewords;
@@ -25,7 +25,7 @@ Geometry GeometryOf(int index)
 // when bit k of (its row-major index + 1) is set, so after enough passes the
 // bits read for a codeword bit spell out the cell it came from (0: none).
 // Answers cellOf[codeword * 8 + bit], bit 0 the most significant.
-std::vector<int> TraceCells(const Geometry& g, CcDMRead& reader, CcDMCode& code)
+std::vector<int> TraceCells(const Geometry& g, MatrixRead& m)
 {
     const int cells = g.mapRows * g.mapCols;
     std::vector<int> cellOf(static_cast<size_t>(g.codewords) * 8, 0);
@@ -33,9 +33,9 @@ std::vector<int> TraceCells(const Geometry& g, CcDMRead& reader, CcDMCode& code)
         std::vector<unsigned char> matrix(static_cast<size_t>(cells));
         for (int i = 0; i < cells; ++i)
             matrix[i] = static_cast<unsigned char>(((i + 1) >> k) & 1);
-        A::PrepareMatrix(reader, code, g.rows, g.columns, g.mapRows, g.mapCols, matrix, g.codewords);
-        EXPECT_EQ(A::Place(reader), g.codewords);
-        const std::vector<unsigned char> cw = A::Codewords(reader);
+        m.Prepare(g.rows, g.columns, g.mapRows, g.mapCols, matrix, g.codewords);
+        EXPECT_EQ(m.Place(), g.codewords);
+        const std::vector<unsigned char> cw = m.Codewords();
         for (int j = 0; j < g.codewords; ++j)
             for (int b = 0; b < 8; ++b)
                 if (cw[j] & (128 >> b))
@@ -54,9 +54,8 @@ TEST(Placement, EverySizeReadsEachCellOnce)
     for (int index = 0; index < dm::kSymbolSizeCount; ++index) {
         SCOPED_TRACE(testing::Message() << "size index " << index);
         const Geometry g = GeometryOf(index);
-        CcDMRead reader;
-        CcDMCode code;
-        const std::vector<int> cellOf = TraceCells(g, reader, code);
+        MatrixRead m;
+        const std::vector<int> cellOf = TraceCells(g, m);
 
         std::set<int> read(cellOf.begin(), cellOf.end());
         EXPECT_EQ(read.size(), cellOf.size()) << "a cell feeds two codeword bits";
@@ -73,7 +72,7 @@ TEST(Placement, EverySizeReadsEachCellOnce)
         // The used marker sits exactly on the cells that were read.
         for (int r = 0; r < g.mapRows; ++r)
             for (int c = 0; c < g.mapCols; ++c)
-                EXPECT_EQ((A::ModuleAt(reader, r, c) & 2) != 0, read.count(r * g.mapCols + c) == 1)
+                EXPECT_EQ((m.ModuleAt(r, c) & 2) != 0, read.count(r * g.mapCols + c) == 1)
                     << "row " << r << " col " << c;
     }
 }
@@ -110,9 +109,8 @@ TEST(Placement, CornerShapesPerSize)
     for (const CornerCase& k : cases) {
         SCOPED_TRACE(testing::Message() << k.rows << " x " << k.columns);
         const Geometry g = GeometryOf(dm::FindSymbolSize(k.rows, k.columns));
-        CcDMRead reader;
-        CcDMCode code;
-        const std::vector<int> cellOf = TraceCells(g, reader, code);
+        MatrixRead m;
+        const std::vector<int> cellOf = TraceCells(g, m);
         for (int shape = 1; shape <= 4; ++shape) {
             std::vector<int> wanted;
             for (auto [r, c] : CornerCells(shape, g.mapRows, g.mapCols))
@@ -131,9 +129,8 @@ TEST(Placement, FirstCodewordOfTheSmallestSymbolWraps)
     // beyond the left edge and wrap to the right side, moved down by
     // 4 - ((8 + 4) mod 8) = 0 rows: columns 6 and 7.
     const Geometry g = GeometryOf(0);
-    CcDMRead reader;
-    CcDMCode code;
-    const std::vector<int> cellOf = TraceCells(g, reader, code);
+    MatrixRead m;
+    const std::vector<int> cellOf = TraceCells(g, m);
     const int n = g.mapCols;
     const std::vector<int> expected = {2 * n + 6, 2 * n + 7, 3 * n + 6, 3 * n + 7, 3 * n + 0,
                                        4 * n + 6, 4 * n + 7, 4 * n + 0};

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "decoding/DecodingTestAccess.h"
+#include "decoding/DecodingHarness.h"
 #include "decoding/SymbolTable.h"
 #include "support/CodewordStream.h"
 #include "support/SymbolBuilder.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using A = DecodingTestAccess;
+using dmtest::MatrixRead;
 using Stream = std::vector<std::uint8_t>;
 
 dmtest::BuiltSymbol Symbol(int index)
@@ -23,11 +23,10 @@ dmtest::BuiltSymbol Symbol(int index)
 }
 
 // Sets the driver up as the sampler leaves it for this mapping matrix.
-void Prepare(CcDMRead& reader, CcDMCode& code, int index, const dmtest::ModuleMatrix& mapping)
+void Prepare(MatrixRead& code, int index, const dmtest::ModuleMatrix& mapping)
 {
     const dm::SymbolAttributes& a = dm::kSymbolTable[index];
-    A::PrepareMatrix(reader, code, a.rows, a.columns, mapping.rows, mapping.columns, mapping.cells,
-                     dm::CodewordBufferSize(a));
+    code.Prepare(a.rows, a.columns, mapping.rows, mapping.columns, mapping.cells, dm::CodewordBufferSize(a));
 }
 
 TEST(ReadCodewords, ReadsAndCorrectsEverySize)
@@ -35,12 +34,11 @@ TEST(ReadCodewords, ReadsAndCorrectsEverySize)
     for (int index = 0; index < dm::kSymbolSizeCount; ++index) {
         SCOPED_TRACE(testing::Message() << "size index " << index);
         const dmtest::BuiltSymbol symbol = Symbol(index);
-        CcDMRead reader;
-        CcDMCode code;
+        MatrixRead code;
 
-        Prepare(reader, code, index, symbol.mapping);
-        EXPECT_EQ(A::ReadCodewords(reader), 130);
-        EXPECT_EQ(A::Codewords(reader), symbol.codewords);
+        Prepare(code, index, symbol.mapping);
+        EXPECT_EQ(code.ReadCodewords(), 130);
+        EXPECT_EQ(code.Codewords(), symbol.codewords);
         EXPECT_EQ(code.GetProgress(), 153);
         EXPECT_EQ(code.GetErrorCount(), 0);
 
@@ -49,9 +47,9 @@ TEST(ReadCodewords, ReadsAndCorrectsEverySize)
         const int blocks = dm::kSymbolTable[index].blocks;
         for (int b = 0; b < blocks; ++b)
             dmtest::DamageBlock(damaged, index, b, 1, 9 + b);
-        Prepare(reader, code, index, dmtest::BuildSymbolFromStream(index, damaged).mapping);
-        EXPECT_EQ(A::ReadCodewords(reader), 130);
-        EXPECT_EQ(A::Codewords(reader), symbol.codewords);
+        Prepare(code, index, dmtest::BuildSymbolFromStream(index, damaged).mapping);
+        EXPECT_EQ(code.ReadCodewords(), 130);
+        EXPECT_EQ(code.Codewords(), symbol.codewords);
         EXPECT_EQ(code.GetErrorCount(), blocks);
     }
 }
@@ -66,11 +64,10 @@ TEST(ReadCodewords, BeyondRepairDependsOnTheCorrectionFlag)
 
     for (int flag : {1, 0}) {
         SCOPED_TRACE(testing::Message() << "correction flag " << flag);
-        CcDMRead reader;
-        CcDMCode code;
+        MatrixRead code;
         code.SetErrorCorrectionFlag(flag);
-        Prepare(reader, code, index, mapping);
-        const int status = A::ReadCodewords(reader);
+        Prepare(code, index, mapping);
+        const int status = code.ReadCodewords();
         EXPECT_EQ(code.GetErrorCount(), -1);
         if (flag) {
             EXPECT_EQ(status, 132);
@@ -89,12 +86,11 @@ TEST(ReadCodewords, SameMatrixReadTwice)
     // The used markers of a first pass must not hide the modules from a second.
     const int index = dm::FindSymbolSize(12, 26);
     const dmtest::BuiltSymbol symbol = Symbol(index);
-    CcDMRead reader;
-    CcDMCode code;
-    Prepare(reader, code, index, symbol.mapping);
-    ASSERT_EQ(A::ReadCodewords(reader), 130);
-    EXPECT_EQ(A::ReadCodewords(reader), 130);
-    EXPECT_EQ(A::Codewords(reader), symbol.codewords);
+    MatrixRead code;
+    Prepare(code, index, symbol.mapping);
+    ASSERT_EQ(code.ReadCodewords(), 130);
+    EXPECT_EQ(code.ReadCodewords(), 130);
+    EXPECT_EQ(code.Codewords(), symbol.codewords);
 }
 
 // Geometry that does not belong to Code->Size is refused before any module
@@ -115,17 +111,15 @@ TEST(ReadCodewords, RefusesMismatchedGeometry)
     };
     for (const Mismatch& m : cases) {
         SCOPED_TRACE(m.what);
-        CcDMRead reader;
-        CcDMCode code;
-        A::PrepareMatrix(reader, code, m.rows, m.columns, m.gridRows, m.gridCols,
-                         std::vector<unsigned char>(static_cast<size_t>(m.gridRows) * m.gridCols, 1), m.buffer);
-        A::SetMapSize(reader, m.mapRows, m.mapCols);
-        if (m.buffer == 0)
-            A::DropCodewords(reader);
-        EXPECT_EQ(A::ReadCodewords(reader), 134);
+        MatrixRead code;
+        // The mapping size follows from the symbol size; mapRows and mapCols
+        // say which matrix the sampler would have made.
+        code.Prepare(m.rows, m.columns, m.gridRows, m.gridCols,
+                     std::vector<unsigned char>(static_cast<size_t>(m.gridRows) * m.gridCols, 1), m.buffer);
+        EXPECT_EQ(code.ReadCodewords(), 134);
         EXPECT_EQ(code.GetError(), 134);
         EXPECT_LT(code.GetProgress(), 151);
-        EXPECT_EQ(A::ModuleAt(reader, 0, 0), 1);  // no used marker: nothing was read
+        EXPECT_EQ(code.ModuleAt(0, 0), 1);  // no used marker: nothing was read
     }
 }
 

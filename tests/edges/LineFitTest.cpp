@@ -5,6 +5,8 @@
 
 #include "edges/LineFit.h"
 
+using namespace dm::edges;
+
 TEST(LineFit, FitsAndResiduals)
 {
     struct Case { std::vector<int> a, b; double slope, intercept, residual; };

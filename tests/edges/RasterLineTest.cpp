@@ -6,6 +6,8 @@
 
 #include "edges/RasterLine.h"
 
+using namespace dm::edges;
+
 namespace {
 
 using Points = std::vector<std::pair<int, int>>;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sampling/C2DArray.h"
+#include "C2DArray.h"
 
 TEST(C2DArray, TransposeIsAFreeViewOfTheSameCells)
 {

@@ -3,30 +3,24 @@
 #include <cmath>
 
 #include "DMReader.h"
+#include "reader/Record.h"
 
-// Reaches the record's private bookkeeping, which only the read driver calls.
-struct DMReadTestAccess {
-    static int AddSAInfo(CcDMCode& c, int p, int n) { return c.AddSAInfo(p, n); }
-    static int CheckCodeFileID(CcDMCode& c, int id) { return c.CheckCodeFileID(id); }
+// Writes to the record as the read driver makes them.
+struct DriverWrites {
+    static int AddSAInfo(CcDMCode& c, int p, int n) { return dm::reader::Record(c).AddSetMember(p, n); }
+    static int CheckCodeFileID(CcDMCode& c, int id) { return dm::reader::Record(c).CheckFileId(id); }
     static void SetCorners(CcDMCode& c, CPoint a, CPoint b, CPoint d, CPoint e)
     {
-        c.Corners[0] = a;
-        c.Corners[1] = b;
-        c.Corners[2] = d;
-        c.Corners[3] = e;
+        const CPoint corners[4] = {a, b, d, e};
+        dm::reader::Record(c).SetCorners(corners);
     }
-    static void SetCodes(CcDMCode& c, int error, int progress)
-    {
-        c.Error = error;
-        c.Progress = progress;
-    }
-    static int TrackStep(const CcDMCode& c) { return c.TrackStep; }
-    static int EdgeWindow(const CcDMCode& c) { return c.EdgeWindow; }
-    static int ProbeReach(const CcDMCode& c) { return c.ProbeReach; }
-    static int MaxDeviation(const CcDMCode& c) { return c.MaxDeviation; }
+    static int TrackStep(CcDMCode& c) { return dm::reader::Record(c).FinderSettings().TrackStep; }
+    static int EdgeWindow(CcDMCode& c) { return dm::reader::Record(c).FinderSettings().EdgeWindow; }
+    static int ProbeReach(CcDMCode& c) { return dm::reader::Record(c).FinderSettings().ProbeReach; }
+    static int MaxDeviation(CcDMCode& c) { return dm::reader::Record(c).FinderSettings().MaxDeviation; }
 };
 
-using A = DMReadTestAccess;
+using A = DriverWrites;
 
 TEST(CcDMCode, DefaultsAfterConstruction)
 {
@@ -186,9 +180,9 @@ TEST(CcDMCode, ReportErrorComposesStatusAndProgressTexts)
         {129, 155, "Unknown error [Unknown progress]"},
         {145, 130, "No edges found [No errors]"},  // one table serves both kinds
     };
+    for (const Case& k : cases)
+        EXPECT_EQ(dm::ReportText(k.error, k.progress), k.text);
+    // A fresh record: no status yet, no progress.
     CcDMCode c;
-    for (const Case& k : cases) {
-        A::SetCodes(c, k.error, k.progress);
-        EXPECT_EQ(c.ReportError(), k.text);
-    }
+    EXPECT_EQ(c.ReportError(), "Unknown error [Unknown progress]");
 }

@@ -3,48 +3,15 @@
 #include <vector>
 
 #include "DMReader.h"
+#include "common/TimeLimit.h"
 
-// Reaches the driver's private services.
-struct DMReadTestAccess {
-    static void Prepare(CcDMRead& r, CcDMCode& c, long long deadline)
-    {
-        r.Code = &c;
-        r.Deadline = deadline;
-    }
-    static int CheckTimeout(CcDMRead& r) { return r.CheckTimeout(); }
-    static void Probe(const CcDMRead& r, double s, int (&v)[4]) { r.ProbeVectors(s, v[0], v[1], v[2], v[3]); }
-};
-
-using A = DMReadTestAccess;
-
-TEST(ReadDriver, TimeoutCheckAgainstTheDeadline)
+TEST(ReadDriver, TimeLimitAgainstItsEnd)
 {
-    CcDMRead reader;
-    CcDMCode code;
-    A::Prepare(reader, code, 0);
-    EXPECT_EQ(A::CheckTimeout(reader), 0);
-    EXPECT_EQ(code.GetError(), 0);
-    A::Prepare(reader, code, 1);  // long past
-    EXPECT_EQ(A::CheckTimeout(reader), 1);
-    EXPECT_EQ(code.GetError(), 138);
-}
-
-TEST(ReadDriver, ProbeVectors)
-{
-    CcDMRead reader;
-    CcDMCode code;
-    A::Prepare(reader, code, 0);
-    int v[4];
-    A::Probe(reader, 0.0, v);
-    EXPECT_EQ(v[0], 3);
-    EXPECT_EQ(v[1], 0);
-    EXPECT_EQ(v[2], 0);
-    EXPECT_EQ(v[3], 6);
-    A::Probe(reader, 1.0, v);
-    EXPECT_EQ(v[0], 2);
-    EXPECT_EQ(v[1], 2);
-    EXPECT_EQ(v[2], 4);
-    EXPECT_EQ(v[3], 4);
+    EXPECT_FALSE(dm::TimeLimit().Expired());                   // no limit
+    EXPECT_TRUE(dm::TimeLimit::EndingAt(1).Expired());         // long past
+    EXPECT_FALSE(dm::TimeLimit::StartingNow(0).Expired());     // 0: none
+    EXPECT_TRUE(dm::TimeLimit::StartingNow(-1).Expired());     // negative: already over
+    EXPECT_FALSE(dm::TimeLimit::StartingNow(60000).Expired());
 }
 
 TEST(ReadDriver, NegativeTimeoutEndsTheReadAtOnce)

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "LocationAccess.h"
+#include "DMReader.h"
 #include "support/SymbolBuilder.h"
 #include "support/SymbolRenderer.h"
 #include "support/TestCodewords.h"

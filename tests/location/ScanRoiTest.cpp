@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "LocationAccess.h"
+#include "FinderHarness.h"
 
-using A = LocationTestAccess;
+using namespace dmtest;
 
 namespace {
 
@@ -75,10 +75,12 @@ TEST(ScanRoi, CandidateIsTracedWithTheAdaptedThreshold)
         // step would also be found again, weaker, by the scan that resumes
         // at its edge point.)
         Picture pic(120, 120, [](int x, int) { return x < 60 ? 100 : 161; });
-        pic.code.SetEdgeAdapt(c.adapt);
-        pic.Read();
-        EXPECT_GE(pic.code.GetProgress(), 146);
-        EXPECT_EQ(A::EdgeProbeThreshold(pic.reader), c.threshold) << c.adapt;
+        FinderSettings settings;
+        settings.EdgeAdapt = c.adapt;
+        SymbolFinder finder;
+        const FinderRun run = RunFinder(finder, pic.view, settings);
+        EXPECT_GE(run.Progress, 146);
+        EXPECT_EQ(finder.EdgeProbeThreshold(), c.threshold) << c.adapt;
     }
 }
 

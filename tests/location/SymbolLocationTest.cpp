@@ -1,4 +1,4 @@
-// The finder on rendered symbols: the candidate it hands to sampling must
+// The finder on rendered symbols: among the candidates it yields one must
 // have the symbol's true corners, in their roles, and its polarity.
 #include <gtest/gtest.h>
 
@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "LocationAccess.h"
+#include "FinderHarness.h"
 #include "support/SymbolBuilder.h"
 #include "support/SymbolRenderer.h"
 #include "support/TestCodewords.h"
 
-using A = LocationTestAccess;
 using namespace dmtest;
 
 namespace {
@@ -19,14 +18,13 @@ namespace {
 struct Located {
     RenderedSymbol symbol;
     CDib view;
-    CcDMCode code;
-    CcDMRead reader;
-    std::vector<LocatedCandidate> log;
-    int flags = 0;
+    SymbolFinder finder;
+    std::vector<Candidate> log;
+    int progress = 0;
 };
 
 // Largest distance of the candidate's corners from the true ones, in pixels.
-double CornerError(const LocatedCandidate& c, const std::array<Point2, 4>& truth)
+double CornerError(const Candidate& c, const std::array<Point2, 4>& truth)
 {
     double worst = 0;
     for (int i = 0; i < 4; ++i)
@@ -40,11 +38,9 @@ void Locate(Located& l, const ModuleMatrix& modules, const RenderOptions& option
     l.symbol = RenderSymbol(modules, options);
     l.symbol.AttachTo(l.view);
     l.view.SetMirror(mirrorView, false);
-    l.code.Initialise(1);
-    l.code.SetAutoSize();
-    l.code.SetTimeout(0);
-    A::RecordCandidates(l.reader, &l.log);
-    l.flags = l.reader.Read(&l.view, &l.code);
+    FinderRun run = RunFinder(l.finder, l.view);
+    l.log = std::move(run.Candidates);
+    l.progress = run.Progress;
 }
 
 // The best match among the candidates; -1 when none has the true corners.
@@ -86,7 +82,7 @@ TEST(SymbolLocation, EveryRotationAndPolarity)
             o.height = 240;
             Located l;
             Locate(l, modules, o);
-            EXPECT_GE(l.code.GetProgress(), 148);
+            EXPECT_GE(l.progress, 148);
             double error = 0;
             const int match = MatchingCandidate(l, l.symbol.corners, 2.0, &error);
             ASSERT_GE(match, 0) << "closest candidate off by " << error << " of " << l.log.size();
@@ -158,7 +154,7 @@ TEST(SymbolLocation, CandidatesTurnOneWay)
         Located l;
         Locate(l, Sixteen(), o);
         ASSERT_FALSE(l.log.empty());
-        for (const LocatedCandidate& c : l.log) {
+        for (const Candidate& c : l.log) {
             const long long turn =
                 static_cast<long long>(c.Corners[0].x - c.Corners[1].x) * (c.Corners[2].y - c.Corners[1].y) -
                 static_cast<long long>(c.Corners[0].y - c.Corners[1].y) * (c.Corners[2].x - c.Corners[1].x);

@@ -4,11 +4,19 @@
 #include <functional>
 #include <vector>
 
-#include "LocationAccess.h"
+#include "FinderHarness.h"
 
-using A = LocationTestAccess;
+using namespace dmtest;
 
 namespace {
+
+// The side trace with the settings of the read's first leg: a step of 3,
+// sides longer than 42, gaps up to 6 and slopes up to 150.
+int TraceSide(SymbolFinder& finder, int x0, int y0, int dx, int dy, int hx, int hy, int qx, int qy,
+              const CEdgeTracker& probe, int minCoverage, FittedSide& side)
+{
+    return finder.TraceSide(x0, y0, dx, dy, hx, hy, qx, qy, probe, 3, 42, 6, 150, minCoverage, side);
+}
 
 struct Picture {
     explicit Picture(const std::function<int(int, int)>& shade) : pixels(200 * 200)
@@ -17,8 +25,8 @@ struct Picture {
             for (int x = 0; x < 200; ++x)
                 pixels[static_cast<std::size_t>(199 - y) * 200 + x] = static_cast<unsigned char>(shade(x, y));
         view.Attach(pixels.data(), 200, 200, 200, 8);
-        A::Begin(reader, view, code);
-        A::SetRegion(reader, 0, 0, 199, 199);
+        const CPoint start[4] = {};
+        finder.Prepare(view, {0, 0, 199, 199}, FinderSettings(), dm::TimeLimit(), start);
         probe.Image = &view;
         probe.Threshold = 20;
         probe.HalfWindow = 3;
@@ -29,8 +37,7 @@ struct Picture {
     }
     std::vector<unsigned char> pixels;
     CDib view;
-    CcDMCode code;
-    CcDMRead reader;
+    SymbolFinder finder;
     CEdgeTracker probe;
     EdgeRecord records[10];
 };
@@ -51,7 +58,7 @@ TEST(TraceSide, SidesAreFittedAlongTheLargerExtent)
     };
     for (const Case& c : cases) {
         FittedSide side;
-        const int length = A::TraceSide(pic.reader, c.x0, c.y0, c.dx, c.dy, c.hx, c.hy, c.qx, c.qy, pic.probe, 80, side);
+        const int length = TraceSide(pic.finder, c.x0, c.y0, c.dx, c.dy, c.hx, c.hy, c.qx, c.qy, pic.probe, 80, side);
         EXPECT_GT(length, 90) << c.dx << "," << c.dy;
         EXPECT_EQ(side.Length, length);
         EXPECT_EQ(side.Orientation, c.orientation);
@@ -68,7 +75,7 @@ TEST(TraceSide, NextEdgeOnTheProbeIsTriedAfterAPoorOne)
 {
     Picture pic([](int x, int y) { return x < 60 && (y == 66 || y == 67) ? 220 : Square(x, y); });
     FittedSide side;
-    EXPECT_GT(A::TraceSide(pic.reader, 50, 60, 300, 0, 3, 0, 0, -6, pic.probe, 80, side), 90);
+    EXPECT_GT(TraceSide(pic.finder, 50, 60, 300, 0, 3, 0, 0, -6, pic.probe, 80, side), 90);
     EXPECT_EQ(side.A.y, 50);
     EXPECT_EQ(side.B.y, 50);
 }
@@ -78,11 +85,28 @@ TEST(TraceSide, NoSideWithoutAnEdgeFromOutsideOrWhenShort)
     Picture pic(Square);
     FittedSide side;
     // Probing inwards from the ground finds only the wrong polarity.
-    EXPECT_EQ(A::TraceSide(pic.reader, 50, 50, 300, 0, 3, 0, 0, 6, pic.probe, 80, side), 0);
+    EXPECT_EQ(TraceSide(pic.finder, 50, 50, 300, 0, 3, 0, 0, 6, pic.probe, 80, side), 0);
     EXPECT_EQ(side.Length, 0);
     EXPECT_EQ(side.Orientation, -1);
-    EXPECT_EQ(A::TraceSide(pic.reader, 250, 50, 300, 0, 3, 0, 0, -6, pic.probe, 80, side), 0);
+    EXPECT_EQ(TraceSide(pic.finder, 250, 50, 300, 0, 3, 0, 0, -6, pic.probe, 80, side), 0);
     // A square of 40 pixels: its sides fit to about 37, not above 42.
     Picture small([](int x, int y) { return x >= 50 && x < 90 && y >= 50 && y < 90 ? 30 : 220; });
-    EXPECT_EQ(A::TraceSide(small.reader, 50, 50, 300, 0, 3, 0, 0, -6, small.probe, 80, side), 0);
+    EXPECT_EQ(TraceSide(small.finder, 50, 50, 300, 0, 3, 0, 0, -6, small.probe, 80, side), 0);
+}
+
+// Half a minimum module across an edge and one probe reach along it, for
+// the defaults (minimum module 6, reach 6).
+TEST(ProbeVectors, HalfAModuleAcrossAndOneReachAlong)
+{
+    int v[4];
+    dm::location::ProbeVectors(0.0, 6, 6, v[0], v[1], v[2], v[3]);
+    EXPECT_EQ(v[0], 3);
+    EXPECT_EQ(v[1], 0);
+    EXPECT_EQ(v[2], 0);
+    EXPECT_EQ(v[3], 6);
+    dm::location::ProbeVectors(1.0, 6, 6, v[0], v[1], v[2], v[3]);
+    EXPECT_EQ(v[0], 2);
+    EXPECT_EQ(v[1], 2);
+    EXPECT_EQ(v[2], 4);
+    EXPECT_EQ(v[3], 4);
 }

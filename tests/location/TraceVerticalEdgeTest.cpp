@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "LocationAccess.h"
+#include "FinderHarness.h"
 
-using A = LocationTestAccess;
+using namespace dmtest;
 
 namespace {
 
@@ -19,10 +19,9 @@ struct Trace {
             for (int x = 0; x < 200; ++x)
                 pixels[static_cast<std::size_t>(199 - y) * 200 + x] = static_cast<unsigned char>(shade(x, y));
         view.Attach(pixels.data(), 200, 200, 200, 8);
-        code.SetAutoSize();
-        A::Prepare(code, 146, {-5, -5});
-        A::Begin(reader, view, code);
-        A::SetRegion(reader, 0, 0, 199, 199);
+        // What a read would have set before the trace: the initial edge
+        // found, corners not yet touched.
+        start[0] = start[1] = {-5, -5};
         scan.Image = &view;
         scan.HalfWindow = 3;
         scan.Threshold = 20;
@@ -34,22 +33,28 @@ struct Trace {
         scan.EndX = 198;
         scan.EndY = y0;
     }
-    CPoint Corner(int i) const
-    {
-        CPoint corners[4];
-        code.GetCorners(corners);
-        return corners[i];
-    }
+    CPoint Corner(int i) const { return finder.Corners()[i]; }
+    int Progress() const { return std::max(146, finder.Progress()); }
+    // The trace's status as the read would take it: 139 when it found no
+    // candidate, -2 when it yielded one.
     int Run()
     {
+        finder.Prepare(view, region, settings, dm::TimeLimit(), start);
         if (scan.Scan(0) != 1)
             return -1;
-        return A::TraceVerticalEdge(reader, scan);
+        if (finder.TraceVerticalEdge(scan) != dm::ReadStatus::Ok)
+            return dm::reader::StatusCode(dm::ReadStatus::NoCodeFound);
+        Candidate c;
+        if (finder.TraceOtherSides(c))
+            return -2;
+        return dm::reader::StatusCode(dm::ReadStatus::NoCodeFound);
     }
     std::vector<unsigned char> pixels;
     CDib view;
-    CcDMCode code;
-    CcDMRead reader;
+    CRect region = {0, 0, 199, 199};
+    FinderSettings settings;
+    CPoint start[4] = {};
+    SymbolFinder finder;
     CEdgeTracker scan;
     EdgeRecord records[5];
 };
@@ -70,7 +75,7 @@ TEST(TraceVerticalEdge, RunsUpThenDownFromTheMiddle)
 {
     Trace t(Bar(40, 99), 70);
     EXPECT_EQ(t.Run(), 139);
-    EXPECT_EQ(t.code.GetProgress(), 147);
+    EXPECT_EQ(t.Progress(), 147);
     // Rows are probed every 3 from y0 = 70: the last stored going up is 97,
     // going down 40; the edge is the last light column, 59.
     EXPECT_EQ(t.Corner(0).y, 97);
@@ -86,9 +91,9 @@ TEST(TraceVerticalEdge, SlopeLimit)
     struct Case { double lean; int maxSlope; int progress; };
     for (const Case c : {Case{0.9, 150, 147}, Case{-0.9, 150, 147}, Case{0.9, 80, 146}, Case{-0.9, 80, 146}}) {
         Trace t(Bar(40, 120, c.lean), 70);
-        A::SetMaxSlope(t.code, c.maxSlope);
+        t.settings.MaxSlope = c.maxSlope;
         EXPECT_EQ(t.Run(), 139);
-        EXPECT_EQ(t.code.GetProgress(), c.progress) << c.lean << " " << c.maxSlope;
+        EXPECT_EQ(t.Progress(), c.progress) << c.lean << " " << c.maxSlope;
     }
 }
 
@@ -100,7 +105,7 @@ TEST(TraceVerticalEdge, ShortEdgeIsRejected)
     for (const Case c : {Case{91, 147}, Case{87, 146}}) {
         Trace t(Bar(50, c.top), 51);
         EXPECT_EQ(t.Run(), 139);
-        EXPECT_EQ(t.code.GetProgress(), c.progress) << c.top;
+        EXPECT_EQ(t.Progress(), c.progress) << c.top;
         EXPECT_EQ(t.Corner(1).y == -5, c.progress == 146);
     }
 }
@@ -116,9 +121,9 @@ TEST(TraceVerticalEdge, CurvedEdgeNeedsAHigherStraightnessLimit)
     };
     for (int straight : {25, 15}) {
         Trace t(bowed, 55);
-        t.code.SetStraight(straight);
+        t.settings.Straight = straight;
         EXPECT_EQ(t.Run(), 139);
-        EXPECT_EQ(t.code.GetProgress(), 147);
+        EXPECT_EQ(t.Progress(), 147);
         EXPECT_EQ(t.Corner(1).y != -5, straight == 25) << straight;
     }
 }
@@ -128,9 +133,9 @@ TEST(TraceVerticalEdge, CurvedEdgeNeedsAHigherStraightnessLimit)
 TEST(TraceVerticalEdge, TraceStoppedGoingUpEndsAtItsLastPoint)
 {
     Trace t(Bar(100, 199), 130);
-    A::SetRegion(t.reader, 0, 0, 199, 190);
+    t.region = {0, 0, 199, 190};
     EXPECT_EQ(t.Run(), 139);
-    EXPECT_EQ(t.code.GetProgress(), 147);
+    EXPECT_EQ(t.Progress(), 147);
     EXPECT_EQ(t.Corner(0).y, 190);
     EXPECT_EQ(t.Corner(1).y, 190);
 }

@@ -4,27 +4,26 @@
 #include <vector>
 
 #include "ByteImage.h"
-#include "SamplingTestAccess.h"
+#include "SamplingHarness.h"
 #include "interface/StatusCodes.h"
 #include "sampling/InterpolateExtremes.h"
 
-using A = SamplingTestAccess;
 
 namespace {
 
 struct Fixture {
     ByteImage image{20, 20, 0};
     CcDMCode code;
-    CcDMRead reader;
+    dmtest::SamplingDriver reader;
     C2DArray source;
     Fixture(int w, int h)
     {
-        A::Attach(reader, &image.view, &code);
+        reader.Attach(&image.view, &code);
         source.Resize(w, h);
-        A::Modules(reader).Resize(w, h);
-        A::Modules(reader).Fill(9);  // neither 0 nor 1: shows what was written
+        reader.Modules().Resize(w, h);
+        reader.Modules().Fill(9);  // neither 0 nor 1: shows what was written
     }
-    unsigned char Module(int x, int y) { return A::Modules(reader).GetAt(x, y); }
+    unsigned char Module(int x, int y) { return reader.Modules().GetAt(x, y); }
 };
 
 }  // namespace
@@ -39,8 +38,8 @@ TEST(BinariseGlobal, ThresholdBetweenClustersAndPolarity)
             f.source.SetAt(i % 10, i / 10, i < 50 ? 30 : 220);
         f.source.SetAt(5, 5, 125);
         f.source.SetAt(6, 5, 126);
-        A::SetPolarity(f.code, polarity);
-        ASSERT_EQ(A::BinariseGlobal(f.reader, f.source), 1);
+        f.reader.SetPolarity(polarity);
+        ASSERT_EQ(f.reader.BinariseGlobal(f.source), 1);
         const unsigned char on = 1, off = 0;
         EXPECT_EQ(f.Module(0, 0), polarity == 1 ? off : on);       // 30
         EXPECT_EQ(f.Module(9, 9), polarity == 1 ? on : off);       // 220
@@ -53,8 +52,8 @@ TEST(BinariseGlobal, UniformGridIsRefusedAndLeavesModulesAlone)
 {
     Fixture f(8, 8);
     f.source.Fill(140);
-    A::SetPolarity(f.code, -1);
-    EXPECT_EQ(A::BinariseGlobal(f.reader, f.source), 0);
+    f.reader.SetPolarity(-1);
+    EXPECT_EQ(f.reader.BinariseGlobal(f.source), 0);
     EXPECT_EQ(f.Module(3, 3), 9);
 }
 
@@ -74,7 +73,7 @@ TEST(InterpolateExtremes, LinesBetweenAndAfterAnchors)
     lo.SetAt(2, 0, 40);
     lo.SetAt(6, 0, 60);
     hi.SetAt(4, 0, 50);  // an earlier pass's value is averaged in
-    dm::InterpolateExtremes(lo, hi, range);
+    dm::sampling::InterpolateExtremes(lo, hi, range);
     const int wantHi[12] = {0, 0, 200, 175, 100, 125, 100, 75, 50, 25, 0, 0};
     const int wantLo[12] = {0, 0, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85};
     for (int x = 0; x < 12; ++x) {
@@ -96,7 +95,7 @@ TEST(InterpolateExtremes, SingleAnchorAndNoAnchor)
     hi.SetAt(3, 0, 180);
     lo.SetAt(3, 0, 20);
     hi.SetAt(5, 1, 77);
-    dm::InterpolateExtremes(lo, hi, range);
+    dm::sampling::InterpolateExtremes(lo, hi, range);
     for (int x = 0; x < 8; ++x) {
         EXPECT_EQ(hi.GetAt(x, 0), x < 3 ? 0 : 180) << x;
         EXPECT_EQ(lo.GetAt(x, 0), x < 3 ? 0 : 20) << x;
@@ -113,8 +112,8 @@ TEST(BinariseAdaptive, NoAnchorsMeansEverythingBright)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             f.source.SetAt(x, y, (x + y) % 2 ? 150 : 1);  // every 2 x 2 block has range 149
-    A::SetPolarity(f.code, -1);
-    ASSERT_EQ(A::BinariseAdaptive(f.reader, f.source), 1);
+    f.reader.SetPolarity(-1);
+    ASSERT_EQ(f.reader.BinariseAdaptive(f.source), 1);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(f.Module(x, y), 0) << x << "," << y;
@@ -139,14 +138,14 @@ TEST(BinariseAdaptive, FollowsUnevenLightingOnANonSquareGrid)
                 const int bright = polarity == 1 ? on : 1 - on;  // light-on-dark symbols: on is bright
                 f.source.SetAt(x, y, static_cast<unsigned char>(bright ? light : light * 2 / 5));
             }
-        A::SetPolarity(f.code, polarity);
-        ASSERT_EQ(A::BinariseGlobal(f.reader, f.source), 1);
+        f.reader.SetPolarity(polarity);
+        ASSERT_EQ(f.reader.BinariseGlobal(f.source), 1);
         int globalWrong = 0;
         for (int i = 0; i < w * h; ++i)
             globalWrong += f.Module(i % w, i / w) != bits[i];
         EXPECT_GT(globalWrong, 20);
 
-        ASSERT_EQ(A::BinariseAdaptive(f.reader, f.source), 1);
+        ASSERT_EQ(f.reader.BinariseAdaptive(f.source), 1);
         int adaptiveWrong = 0;
         for (int i = 0; i < w * h; ++i)
             adaptiveWrong += f.Module(i % w, i / w) != bits[i];

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ByteImage.h"
-#include "SamplingTestAccess.h"
+#include "SamplingHarness.h"
 #include "interface/StatusCodes.h"
 #include "support/SymbolBuilder.h"
 #include "support/SymbolRenderer.h"
@@ -50,20 +50,19 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-using A = SamplingTestAccess;
 
 namespace {
 
 struct Reader {
     ByteImage image{64, 64, 200};
     CcDMCode code;
-    CcDMRead reader;
+    dmtest::SamplingDriver reader;
     Reader()
     {
-        A::Attach(reader, &image.view, &code);
+        reader.Attach(&image.view, &code);
         const CPoint corners[4] = {{2, 60}, {2, 2}, {60, 2}, {60, 60}};
-        A::SetCorners(code, corners);
-        A::SetPolarity(code, -1);
+        reader.SetCorners(corners);
+        reader.SetPolarity(-1);
     }
 };
 
@@ -74,7 +73,7 @@ TEST(OutOfMemory, GridsForTheSymbolSize)
     Reader r;
     r.code.SetSize(144, 144);
     gFailAtLeast = 132 * 132;  // one module grid
-    EXPECT_EQ(A::SampleAndDecode(r.reader), dm::kOutOfMemory);
+    EXPECT_EQ(r.reader.SampleAndDecode(), dm::kOutOfMemory);
     EXPECT_EQ(r.code.GetError(), dm::kOutOfMemory);
     EXPECT_EQ(gFailAtLeast, 0u) << "the failure was not reached";
 }
@@ -84,7 +83,7 @@ TEST(OutOfMemory, PitchMeasurementStorage)
     Reader r;
     r.code.SetAutoSize();
     gFailAtLeast = 32;  // the first raster of a side
-    EXPECT_EQ(A::SampleAndDecode(r.reader), dm::kOutOfMemory);
+    EXPECT_EQ(r.reader.SampleAndDecode(), dm::kOutOfMemory);
     EXPECT_EQ(r.code.GetError(), dm::kOutOfMemory);
     EXPECT_EQ(gFailAtLeast, 0u);
 }
@@ -94,10 +93,10 @@ TEST(OutOfMemory, AdaptiveWorkGrids)
     Reader r;
     C2DArray source(20, 20);
     source.Fill(90);
-    A::Modules(r.reader).Resize(20, 20);
+    r.reader.Modules().Resize(20, 20);
     gFailAtLeast = 400;
-    EXPECT_EQ(A::BinariseAdaptive(r.reader, source), 0);
-    EXPECT_EQ(r.code.GetError(), dm::kOutOfMemory);
+    // The driver turns the failure into 131 for the candidate.
+    EXPECT_THROW(r.reader.BinariseAdaptive(source), std::bad_alloc);
 }
 
 // A failed allocation in the middle of a read costs that candidate only; the
@@ -114,7 +113,7 @@ TEST(OutOfMemory, ReaderRecovers)
     code.Initialise(1);
     code.SetAutoSize();
     code.SetTimeout(0);
-    CcDMRead reader;
+    dmtest::SamplingDriver reader;
     gFailAtLeast = 16 * 16;  // the module grids of the 18 x 18 symbol
     reader.Read(&image, &code);
     EXPECT_EQ(gFailAtLeast, 0u) << "the failure was not reached";

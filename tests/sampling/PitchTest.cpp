@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "ByteImage.h"
-#include "SamplingTestAccess.h"
+#include "SamplingHarness.h"
 #include "edges/EdgeRecord.h"
 #include "interface/StatusCodes.h"
 #include "sampling/AccumulateSpacings.h"
 
-using A = SamplingTestAccess;
 
 namespace {
 
@@ -58,14 +57,14 @@ struct Frame {
 
 struct Reader {
     CcDMCode code;
-    CcDMRead reader;
+    dmtest::SamplingDriver reader;
     explicit Reader(Frame& f)
     {
         code.SetAutoSize();
-        A::Attach(reader, &f.image.view, &code);
-        A::SetCorners(code, f.corners);
-        A::SetPolarity(code, -1);
-        A::SetProgress(code, dm::kOtherEdgesFound);
+        reader.Attach(&f.image.view, &code);
+        reader.SetCorners(f.corners);
+        reader.SetPolarity(-1);
+        reader.SetProgress(dm::kOtherEdgesFound);
     }
 };
 
@@ -88,7 +87,7 @@ TEST(AccumulateSpacings, SpacingsAreBroughtBackToOnePeriod)
     };
     for (const Case& c : cases) {
         long long sum = 0, spans = 0;
-        dm::AccumulateSpacings(c.edges.data(), static_cast<int>(c.edges.size()), c.estimate, sum, spans);
+        dm::sampling::AccumulateSpacings(c.edges.data(), static_cast<int>(c.edges.size()), c.estimate, sum, spans);
         EXPECT_EQ(sum, c.sum) << c.what;
         EXPECT_EQ(spans, c.spans) << c.what;
     }
@@ -110,7 +109,7 @@ TEST(MeasureModulePitch, PitchOfDrawnTimingPatterns)
         Frame f(c.rows, c.cols, c.pitch, c.pitch);
         Reader r(f);
         r.code.SetMinModuleSize(c.minModule);
-        ASSERT_EQ(A::MeasureModulePitch(r.reader), dm::kNoErrors) << c.rows << "x" << c.cols;
+        ASSERT_EQ(r.reader.MeasureModulePitch(), dm::kNoErrors) << c.rows << "x" << c.cols;
         const CSize m = r.code.GetModuleSize();
         EXPECT_NEAR(m.cx, c.pitch * 1000, c.pitch * 10) << c.rows << "x" << c.cols;
         EXPECT_NEAR(m.cy, c.pitch * 1000, c.pitch * 10) << c.rows << "x" << c.cols;
@@ -132,7 +131,7 @@ TEST(MeasureModulePitch, RejectedPitches)
     for (const Case& c : cases) {
         Frame f(20, 20, c.mw, c.mh, c.timing);
         Reader r(f);
-        EXPECT_EQ(A::MeasureModulePitch(r.reader), dm::kModuleSizeError) << c.what;
+        EXPECT_EQ(r.reader.MeasureModulePitch(), dm::kModuleSizeError) << c.what;
         EXPECT_EQ(r.code.GetError(), dm::kModuleSizeError) << c.what;
     }
 }
@@ -141,7 +140,7 @@ TEST(MeasureModulePitch, TimeLimitEndsTheMeasurement)
 {
     Frame f(20, 20, 8.0, 8.0);
     Reader r(f);
-    A::SetDeadline(r.reader, 1);
-    EXPECT_EQ(A::MeasureModulePitch(r.reader), dm::kTimedOut);
+    r.reader.SetDeadline(1);
+    EXPECT_EQ(r.reader.MeasureModulePitch(), dm::kTimedOut);
     EXPECT_EQ(r.code.GetError(), dm::kTimedOut);
 }

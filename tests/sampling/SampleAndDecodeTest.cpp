@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "ByteImage.h"
-#include "SamplingTestAccess.h"
+#include "SamplingHarness.h"
 #include "decoding/SymbolTable.h"
 #include "interface/StatusCodes.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestCodewords.h"
 
-using A = SamplingTestAccess;
 
 namespace {
 
@@ -58,15 +57,15 @@ Ink AllFull(int, int) { return Ink::Full; }
 
 struct Candidate {
     CcDMCode code;
-    CcDMRead reader;
+    dmtest::SamplingDriver reader;
     Candidate(Painted& p, bool darkOnLight)
     {
         code.Initialise(1);
         code.SetAutoSize();
-        A::Attach(reader, &p.image.view, &code);
-        A::SetCorners(code, p.corners);
-        A::SetPolarity(code, darkOnLight ? -1 : 1);
-        A::SetProgress(code, dm::kOtherEdgesFound);
+        reader.Attach(&p.image.view, &code);
+        reader.SetCorners(p.corners);
+        reader.SetPolarity(darkOnLight ? -1 : 1);
+        reader.SetProgress(dm::kOtherEdgesFound);
     }
     std::string Text() const { return std::string(code.GetText(), static_cast<size_t>(code.GetTextLen())); }
 };
@@ -103,11 +102,11 @@ TEST(SampleAndDecode, CleanSymbolsDecodeAtOnce)
         Candidate d(p, c.darkOnLight);
         if (!c.autoSize)
             d.code.SetSize(dm::kSymbolTable[c.index].rows, dm::kSymbolTable[c.index].columns);
-        ASSERT_EQ(A::SampleAndDecode(d.reader), dm::kNoErrors);
+        ASSERT_EQ(d.reader.SampleAndDecode(), dm::kNoErrors);
         EXPECT_EQ(d.Text(), message);
         EXPECT_EQ(d.code.GetError(), dm::kNoErrors);
         EXPECT_EQ(d.code.GetProgress(), dm::kDataDecoded);
-        EXPECT_EQ(A::Attempts(d.reader), 1);
+        EXPECT_EQ(d.reader.Attempts(), 1);
         EXPECT_EQ(d.code.GetSize().cy, dm::kSymbolTable[c.index].rows);
         EXPECT_EQ(d.code.GetSize().cx, dm::kSymbolTable[c.index].columns);
         if (c.autoSize) {
@@ -130,9 +129,9 @@ TEST(SampleAndDecode, ThinModulesNeedTheExtremeSamples)
                   [&](int r, int c) { return c > half && r > 0 && c < s.modules.columns - 1 && r < s.modules.rows - 1 ? Ink::CentreDot : Ink::Full; });
         Candidate d(p, darkOnLight);
         d.code.SetSize(36, 36);
-        ASSERT_EQ(A::SampleAndDecode(d.reader), dm::kNoErrors) << darkOnLight;
+        ASSERT_EQ(d.reader.SampleAndDecode(), dm::kNoErrors) << darkOnLight;
         EXPECT_EQ(d.Text(), kMessage);
-        EXPECT_EQ(A::Attempts(d.reader), darkOnLight ? 3 : 2);
+        EXPECT_EQ(d.reader.Attempts(), darkOnLight ? 3 : 2);
     }
 }
 
@@ -145,9 +144,9 @@ TEST(SampleAndDecode, UnevenLightNeedsTheAdaptiveThreshold)
     Painted p(s.modules, 8, true, [&](int x, int) { return 1.0 - 0.85 * x / width; }, AllFull);
     Candidate d(p, true);
     d.code.SetSize(44, 44);
-    ASSERT_EQ(A::SampleAndDecode(d.reader), dm::kNoErrors);
+    ASSERT_EQ(d.reader.SampleAndDecode(), dm::kNoErrors);
     EXPECT_EQ(d.Text(), kMessage);
-    EXPECT_EQ(A::Attempts(d.reader), 4);
+    EXPECT_EQ(d.reader.Attempts(), 4);
 }
 
 // More damaged codewords than a block corrects: all six binarisations are
@@ -164,16 +163,16 @@ TEST(SampleAndDecode, DamageBeyondCorrection)
         Painted p(s.modules, 8, true, Even, AllFull);
         Candidate d(p, true);
         d.code.SetErrorCorrectionFlag(correction);
-        const int status = A::SampleAndDecode(d.reader);
+        const int status = d.reader.SampleAndDecode();
         if (correction) {
             EXPECT_EQ(status, dm::kTooManyErrors);
             EXPECT_EQ(d.code.GetError(), dm::kTooManyErrors);
-            EXPECT_EQ(A::Attempts(d.reader), 6);
+            EXPECT_EQ(d.reader.Attempts(), 6);
             EXPECT_EQ(d.code.GetProgress(), dm::kBytesExtracted);
         } else {
             EXPECT_EQ(status, dm::kNoErrors);
             EXPECT_EQ(d.code.GetError(), dm::kNoErrors);
-            EXPECT_EQ(A::Attempts(d.reader), 1);
+            EXPECT_EQ(d.reader.Attempts(), 1);
             EXPECT_EQ(d.code.GetProgress(), dm::kDataDecoded);
         }
     }
@@ -186,13 +185,13 @@ TEST(SampleAndDecode, QuadrilateralTooSmall)
     for (int side : {41, 42}) {
         ByteImage image(100, 100, 200);
         CcDMCode code;
-        CcDMRead reader;
+        dmtest::SamplingDriver reader;
         code.SetSize(10, 10);
-        A::Attach(reader, &image.view, &code);
+        reader.Attach(&image.view, &code);
         const CPoint corners[4] = {{10, 60}, {10, 10}, {10 + side, 10}, {10 + side, 60}};
-        A::SetCorners(code, corners);
-        A::SetPolarity(code, -1);
-        const int status = A::SampleAndDecode(reader);
+        reader.SetCorners(corners);
+        reader.SetPolarity(-1);
+        const int status = reader.SampleAndDecode();
         if (side == 41)
             EXPECT_EQ(status, dm::kScanError);
         else
@@ -214,21 +213,21 @@ TEST(SampleAndDecode, WorkingStorageFollowsTheSize)
     };
     ByteImage image(20, 20, 200);
     CcDMCode code;
-    CcDMRead reader;
-    A::Attach(reader, &image.view, &code);
+    dmtest::SamplingDriver reader;
+    reader.Attach(&image.view, &code);
     for (const Case& c : cases) {
         code.SetSize(c.rows, c.cols);
         // A blank quadrilateral: matched and set up, then no contrast.
         const CPoint corners[4] = {{0, 900}, {0, 0}, {900, 0}, {900, 900}};
-        A::SetCorners(code, corners);
-        A::SetPolarity(code, -1);
-        EXPECT_EQ(A::SampleAndDecode(reader), 0);
-        EXPECT_EQ(A::RegionRows(reader), c.regionRows);
-        EXPECT_EQ(A::RegionCols(reader), c.regionCols);
-        EXPECT_EQ(A::MapRows(reader), c.mapRows);
-        EXPECT_EQ(A::MapCols(reader), c.mapCols);
-        EXPECT_EQ(A::CodewordBufSize(reader), c.codewords);
-        EXPECT_EQ(A::DataCodewords(reader), c.data);
+        reader.SetCorners(corners);
+        reader.SetPolarity(-1);
+        EXPECT_EQ(reader.SampleAndDecode(), 0);
+        EXPECT_EQ(reader.RegionRows(), c.regionRows);
+        EXPECT_EQ(reader.RegionCols(), c.regionCols);
+        EXPECT_EQ(reader.MapRows(), c.mapRows);
+        EXPECT_EQ(reader.MapCols(), c.mapCols);
+        EXPECT_EQ(reader.CodewordBufSize(), c.codewords);
+        EXPECT_EQ(reader.DataCodewords(), c.data);
         EXPECT_EQ(code.GetProgress(), dm::kValidSizeFound);
     }
 }
@@ -243,7 +242,7 @@ TEST(SampleAndDecode, SizeOutsideEveryToleranceFails)
             m.Set(r, c, c == 0 || r == m.rows - 1 || (r == 0 && c % 2 == 0) || (c == m.columns - 1 && r % 2 == 1));
     Painted p(m, 8, true, Even, AllFull);
     Candidate d(p, true);
-    EXPECT_EQ(A::SampleAndDecode(d.reader), dm::kInvalidModuleCount);
+    EXPECT_EQ(d.reader.SampleAndDecode(), dm::kInvalidModuleCount);
     EXPECT_EQ(d.code.GetError(), dm::kInvalidModuleCount);
     EXPECT_EQ(d.code.GetSize().cx, 24);
     EXPECT_EQ(d.code.GetSize().cy, 20);
@@ -255,8 +254,8 @@ TEST(SampleAndDecode, TimeLimitPassedBeforeThePitch)
     const dmtest::BuiltSymbol s = dmtest::BuildSymbol(2, dmtest::AsciiCodewords("T"));
     Painted p(s.modules, 8, true, Even, AllFull);
     Candidate d(p, true);
-    A::SetDeadline(d.reader, 1);
-    EXPECT_EQ(A::SampleAndDecode(d.reader), dm::kTimedOut);
+    d.reader.SetDeadline(1);
+    EXPECT_EQ(d.reader.SampleAndDecode(), dm::kTimedOut);
     EXPECT_EQ(d.code.GetError(), dm::kTimedOut);
 }
 
@@ -276,17 +275,17 @@ struct Outcome {
 
 Outcome RunCandidate(Candidate& d)
 {
-    const int status = A::SampleAndDecode(d.reader);
-    return {status, d.code.GetError(), d.code.GetErrorCount(), d.code.GetProgress(), A::Attempts(d.reader),
+    const int status = d.reader.SampleAndDecode();
+    return {status, d.code.GetError(), d.code.GetErrorCount(), d.code.GetProgress(), d.reader.Attempts(),
             d.code.GetModuleSize(), d.code.GetSize()};
 }
 
 // Overwrites what a candidate may write, so that a replay must restore it.
 void Scribble(Candidate& d)
 {
-    A::SetError(d.code, 77);
-    A::SetErrorCount(d.code, 55);
-    A::SetModuleSize(d.code, {1, 1});
+    d.reader.SetError(dm::ReadStatus::RoiTooSmall);
+    d.reader.SetErrorCount(55);
+    d.reader.SetModuleSize({1, 1});
 }
 
 }  // namespace
@@ -328,10 +327,10 @@ TEST(SampleAndDecode, FailedCandidateMetAgain)
         EXPECT_EQ(first.status, c.status);
 
         RunCandidate(again);
-        ASSERT_EQ(A::RememberedFailures(again.reader), 1);
+        ASSERT_EQ(again.reader.RememberedFailures(), 1);
         Scribble(again);
         const Outcome replayed = RunCandidate(again);
-        EXPECT_EQ(A::RememberedFailures(again.reader), 1) << "the candidate ran again";
+        EXPECT_EQ(again.reader.RememberedFailures(), 1) << "the candidate ran again";
         EXPECT_TRUE(replayed == first) << replayed.status << " " << replayed.error << " " << replayed.errorCount;
     }
 }
@@ -341,14 +340,14 @@ TEST(SampleAndDecode, OnlyTheSameCandidateIsReplayed)
     const dmtest::BuiltSymbol s = dmtest::BuildSymbol(3, dmtest::AsciiCodewords("X"));
     Painted p(s.modules, 8, true, Even, AllFull);
     Candidate d(p, false);  // the wrong polarity fails
-    EXPECT_NE(A::SampleAndDecode(d.reader), dm::kNoErrors);
-    ASSERT_EQ(A::RememberedFailures(d.reader), 1);
-    A::SetPolarity(d.code, -1);
-    EXPECT_EQ(A::SampleAndDecode(d.reader), dm::kNoErrors);
+    EXPECT_NE(d.reader.SampleAndDecode(), dm::kNoErrors);
+    ASSERT_EQ(d.reader.RememberedFailures(), 1);
+    d.reader.SetPolarity(-1);
+    EXPECT_EQ(d.reader.SampleAndDecode(), dm::kNoErrors);
     EXPECT_EQ(d.Text(), "X");
 
     // A new read forgets the failures of the last one.
     CDib blank;
     EXPECT_EQ(d.reader.Read(&blank, &d.code), 16);
-    EXPECT_EQ(A::RememberedFailures(d.reader), 0);
+    EXPECT_EQ(d.reader.RememberedFailures(), 0);
 }

@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "ByteImage.h"
-#include "SamplingTestAccess.h"
+#include "SamplingHarness.h"
 #include "decoding/SymbolTable.h"
 #include "interface/StatusCodes.h"
 
-using A = SamplingTestAccess;
 
 namespace {
 
@@ -28,10 +27,10 @@ int SymbolIndex(int i, int region)
 struct Fixture {
     ByteImage image;
     CcDMCode code;
-    CcDMRead reader;
+    dmtest::SamplingDriver reader;
     explicit Fixture(int size, std::uint8_t fill = 255) : image(size, size, fill)
     {
-        A::Attach(reader, &image.view, &code);
+        reader.Attach(&image.view, &code);
     }
 };
 
@@ -52,18 +51,18 @@ TEST(SampleModules, UprightGridLandsInTheMappingMatrix)
             for (int x = 0; x < a.columns * pitch; ++x)
                 f.image.Set(x, y, static_cast<std::uint8_t>(ModuleLevel(y / pitch, x / pitch)));
         const CPoint corners[4] = {{0, 0}, {0, a.rows * pitch}, {a.columns * pitch, a.rows * pitch}, {a.columns * pitch, 0}};
-        A::SetCorners(f.code, corners);
-        A::Prepare(f.reader, index);
-        A::SampleModules(f.reader);
+        f.reader.SetCorners(corners);
+        f.reader.Prepare(index);
+        f.reader.SampleModules();
 
-        ASSERT_EQ(A::MapRows(f.reader), dm::MappingRows(a));
-        ASSERT_EQ(A::MapCols(f.reader), dm::MappingColumns(a));
-        for (int y = 0; y < A::MapRows(f.reader); ++y)
-            for (int x = 0; x < A::MapCols(f.reader); ++x) {
+        ASSERT_EQ(f.reader.MapRows(), dm::MappingRows(a));
+        ASSERT_EQ(f.reader.MapCols(), dm::MappingColumns(a));
+        for (int y = 0; y < f.reader.MapRows(); ++y)
+            for (int x = 0; x < f.reader.MapCols(); ++x) {
                 const int want = ModuleLevel(SymbolIndex(y, a.regionRows), SymbolIndex(x, a.regionColumns));
-                ASSERT_EQ(A::SampleMedian(f.reader).GetAt(x, y), want) << index << ": " << x << "," << y;
-                ASSERT_EQ(A::SampleMin(f.reader).GetAt(x, y), want);
-                ASSERT_EQ(A::SampleMax(f.reader).GetAt(x, y), want);
+                ASSERT_EQ(f.reader.SampleMedian().GetAt(x, y), want) << index << ": " << x << "," << y;
+                ASSERT_EQ(f.reader.SampleMin().GetAt(x, y), want);
+                ASSERT_EQ(f.reader.SampleMax().GetAt(x, y), want);
             }
     }
 }
@@ -95,12 +94,12 @@ TEST(SampleModules, RotatedGridIsSampledModuleByModule)
         return CPoint{static_cast<int>(std::lround(p.first)), static_cast<int>(std::lround(p.second))};
     };
     const CPoint corners[4] = {corner(0, 0), corner(a.rows, 0), corner(a.rows, a.columns), corner(0, a.columns)};
-    A::SetCorners(f.code, corners);
-    A::Prepare(f.reader, index);
-    A::SampleModules(f.reader);
-    for (int y = 0; y < A::MapRows(f.reader); ++y)
-        for (int x = 0; x < A::MapCols(f.reader); ++x)
-            ASSERT_EQ(A::SampleMedian(f.reader).GetAt(x, y),
+    f.reader.SetCorners(corners);
+    f.reader.Prepare(index);
+    f.reader.SampleModules();
+    for (int y = 0; y < f.reader.MapRows(); ++y)
+        for (int x = 0; x < f.reader.MapCols(); ++x)
+            ASSERT_EQ(f.reader.SampleMedian().GetAt(x, y),
                       ModuleLevel(SymbolIndex(y, a.regionRows), SymbolIndex(x, a.regionColumns)))
                 << x << "," << y;
 }
@@ -123,7 +122,7 @@ TEST(SampleModule, FivePointsOnTheDiagonals)
         Fixture f(40, 200);
         f.image.Set(c.x, c.y, 10);
         int lo, mid, hi;
-        EXPECT_EQ(A::SampleModule(f.reader, cell, lo, mid, hi), 200);
+        EXPECT_EQ(f.reader.SampleModule(cell, lo, mid, hi), 200);
         EXPECT_EQ(mid, 200);
         EXPECT_EQ(hi, 200);
         EXPECT_EQ(lo, c.sampled ? 10 : 200) << c.x << "," << c.y;
@@ -138,13 +137,13 @@ TEST(SampleModule, MedianOfFiveAndTheCentreForSmallModules)
         f.image.Set(l[0], l[1], static_cast<std::uint8_t>(l[2]));
     const CPoint cell[4] = {{10, 10}, {10, 20}, {20, 20}, {20, 10}};
     int lo, mid, hi;
-    EXPECT_EQ(A::SampleModule(f.reader, cell, lo, mid, hi), 120);
+    EXPECT_EQ(f.reader.SampleModule(cell, lo, mid, hi), 120);
     EXPECT_EQ(lo, 30);
     EXPECT_EQ(hi, 250);
 
     // Modules of at most 3 pixels are read at their centre alone.
     f.code.SetMinModuleSize(3);
-    EXPECT_EQ(A::SampleModule(f.reader, cell, lo, mid, hi), 120);
+    EXPECT_EQ(f.reader.SampleModule(cell, lo, mid, hi), 120);
     EXPECT_EQ(lo, 120);
     EXPECT_EQ(hi, 120);
 }
@@ -153,23 +152,23 @@ TEST(SampleModule, PointsOutsideTheRegionAreKeptAsBright)
 {
     Fixture f(40, 0);
     const CPoint corners[4] = {{-200, -200}, {-200, -100}, {-100, -100}, {-100, -200}};
-    A::SetCorners(f.code, corners);
-    A::Prepare(f.reader, 0);
-    A::SampleModules(f.reader);
-    EXPECT_EQ(A::SampleMin(f.reader).GetAt(0, 0), 255);
-    EXPECT_EQ(A::SampleMedian(f.reader).GetAt(7, 7), 255);
+    f.reader.SetCorners(corners);
+    f.reader.Prepare(0);
+    f.reader.SampleModules();
+    EXPECT_EQ(f.reader.SampleMin().GetAt(0, 0), 255);
+    EXPECT_EQ(f.reader.SampleMedian().GetAt(7, 7), 255);
 }
 
 TEST(SampleModules, TimeLimitStopsThePassBeforeAnyCell)
 {
     Fixture f(120, 0);
     const CPoint corners[4] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
-    A::SetCorners(f.code, corners);
-    A::Prepare(f.reader, 0);
-    A::SampleMedian(f.reader).Fill(77);
-    A::SetDeadline(f.reader, 1);  // long past
-    A::SampleModules(f.reader);
+    f.reader.SetCorners(corners);
+    f.reader.Prepare(0);
+    f.reader.SampleMedian().Fill(77);
+    f.reader.SetDeadline(1);  // long past
+    f.reader.SampleModules();
     EXPECT_EQ(f.code.GetError(), dm::kTimedOut);
-    EXPECT_EQ(A::SampleMedian(f.reader).GetAt(0, 0), 77);
-    EXPECT_EQ(A::SampleMedian(f.reader).GetAt(7, 7), 77);
+    EXPECT_EQ(f.reader.SampleMedian().GetAt(0, 0), 77);
+    EXPECT_EQ(f.reader.SampleMedian().GetAt(7, 7), 77);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DMReader.h"
-#include "decoding/DecodingTestAccess.h"
+#include "decoding/DecodingHarness.h"
 #include "decoding/SymbolTable.h"
 #include "support/CodewordStream.h"
 #include "support/Placement.h"
@@ -34,20 +34,19 @@ struct EngineResult {
 EngineResult DecodeWithEngine(int sizeIndex, const ModuleMatrix& modules)
 {
     const dm::SymbolAttributes& a = dm::kSymbolTable[sizeIndex];
-    CcDMRead reader;
-    CcDMCode code;
+    MatrixRead matrix;
+    DecodeRecord code;
     const ModuleMatrix mapping = ExtractMapping(sizeIndex, modules);
-    DecodingTestAccess::PrepareMatrix(reader, code, a.rows, a.columns, mapping.rows, mapping.columns, mapping.cells,
-                                      dm::CodewordBufferSize(a));
+    matrix.Prepare(a.rows, a.columns, mapping.rows, mapping.columns, mapping.cells, dm::CodewordBufferSize(a));
     EngineResult result;
-    result.readStatus = DecodingTestAccess::ReadCodewords(reader);
-    result.corrected = code.GetErrorCount();
+    result.readStatus = matrix.ReadCodewords();
+    result.corrected = matrix.GetErrorCount();
     if (result.readStatus != 130)
         return result;
-    std::vector<unsigned char> data = DecodingTestAccess::Codewords(reader);
+    std::vector<unsigned char> data = matrix.Codewords();
     data.resize(static_cast<size_t>(dm::DataCodewordCount(sizeIndex)));
-    result.decodeStatus = DecodingTestAccess::Decode(reader, code, data);
-    result.text = DecodingTestAccess::Text(code);
+    result.decodeStatus = code.Decode(data);
+    result.text = code.Text();
     return result;
 }
 

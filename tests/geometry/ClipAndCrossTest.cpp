@@ -1,13 +1,26 @@
 #include <gtest/gtest.h>
 
-#include "LocationAccess.h"
+#include "geometry/FittedLine.h"
 
-using A = LocationTestAccess;
+using dm::geometry::ClipToRect;
+using dm::geometry::CrossLines;
+using dm::geometry::FittedLine;
 
-TEST(ClipToRoi, VectorsAreShortenedToTheRegion)
+namespace {
+
+// The crossing as the finder takes it: a point, and whether it lies in the region.
+int CrossInside(const FittedLine& a, const FittedLine& b, const CRect& region, CPoint& p)
 {
-    CcDMRead reader;
-    A::SetRegion(reader, 0, 0, 50, 50);
+    if (!CrossLines(a, b, p))
+        return 0;
+    return p.x >= region.left && p.x <= region.right && p.y >= region.top && p.y <= region.bottom ? 1 : 0;
+}
+
+}  // namespace
+
+TEST(ClipToRect, VectorsAreShortenedToTheRegion)
+{
+    const CRect region = {0, 0, 50, 50};
     struct Case { int x, y, dx, dy; int flags, ox, oy; };
     const Case cases[] = {
         {10, 10, 100, 50, 1, 40, 20},
@@ -21,27 +34,25 @@ TEST(ClipToRoi, VectorsAreShortenedToTheRegion)
     };
     for (const Case& c : cases) {
         int ox = -99, oy = -99;
-        EXPECT_EQ(A::ClipToRoi(reader, c.x, c.y, c.dx, c.dy, ox, oy), c.flags) << c.x << "," << c.y << " " << c.dx << "," << c.dy;
+        EXPECT_EQ(ClipToRect(c.x, c.y, c.dx, c.dy, region, ox, oy), c.flags) << c.x << "," << c.y << " " << c.dx << "," << c.dy;
         EXPECT_EQ(ox, c.ox) << c.dx << "," << c.dy;
         EXPECT_EQ(oy, c.oy) << c.dx << "," << c.dy;
     }
 }
 
 // Vectors several times a large region would overflow 32-bit products.
-TEST(ClipToRoi, LongVectorsInALargeRegion)
+TEST(ClipToRect, LongVectorsInALargeRegion)
 {
-    CcDMRead reader;
-    A::SetRegion(reader, 0, 0, 3999, 3999);
+    const CRect region = {0, 0, 3999, 3999};
     int ox = 0, oy = 0;
-    EXPECT_EQ(A::ClipToRoi(reader, 100, 100, 6000000, 5000000, ox, oy), 1);
+    EXPECT_EQ(ClipToRect(100, 100, 6000000, 5000000, region, ox, oy), 1);
     EXPECT_EQ(ox, 3899);
     EXPECT_EQ(oy, 3249);
 }
 
-TEST(IntersectLines, EveryOrientationPair)
+TEST(CrossLines, EveryOrientationPair)
 {
-    CcDMRead reader;
-    A::SetRegion(reader, 0, 0, 100, 100);
+    const CRect region = {0, 0, 100, 100};
     struct Case { FittedLine a, b; int inside; int x, y; };
     const Case cases[] = {
         {{2, 0.5, 0}, {10, 0, 1}, 1, 10, 7},      // y = 2 + x / 2 meets x = 10
@@ -52,16 +63,15 @@ TEST(IntersectLines, EveryOrientationPair)
     };
     for (const Case& c : cases) {
         CPoint p = {-1, -1};
-        EXPECT_EQ(A::IntersectLines(reader, c.a, c.b, p), c.inside);
+        EXPECT_EQ(CrossInside(c.a, c.b, region, p), c.inside);
         EXPECT_EQ(p.x, c.x);
         EXPECT_EQ(p.y, c.y);
     }
 }
 
-TEST(IntersectLines, LinesThatDoNotMeetGiveNoPoint)
+TEST(CrossLines, LinesThatDoNotMeetGiveNoPoint)
 {
-    CcDMRead reader;
-    A::SetRegion(reader, 0, 0, 100, 100);
+    const CRect region = {0, 0, 100, 100};
     const FittedLine none[][2] = {
         {{1, 0.5, 0}, {3, 0.5, 0}},   // parallel
         {{1, 2, 0}, {3, 0.5, 1}},     // 1 - s1 s2 = 0
@@ -70,7 +80,7 @@ TEST(IntersectLines, LinesThatDoNotMeetGiveNoPoint)
     };
     for (const auto& pair : none) {
         CPoint p = {-7, -7};
-        EXPECT_EQ(A::IntersectLines(reader, pair[0], pair[1], p), 0);
+        EXPECT_EQ(CrossInside(pair[0], pair[1], region, p), 0);
         EXPECT_EQ(p.x, -7);
         EXPECT_EQ(p.y, -7);
     }

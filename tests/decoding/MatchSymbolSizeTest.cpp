@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "decoding/SymbolTable.h"
-#include "sampling/MatchSymbolSize.h"
+#include "decoding/MatchSymbolSize.h"
 
 TEST(MatchSymbolSize, EveryTableSizeMatchesItself)
 {
     for (int i = 0; i < dm::kSymbolSizeCount; ++i)
-        EXPECT_EQ(dm::MatchSymbolSize(dm::kSymbolTable[i].rows, dm::kSymbolTable[i].columns), i) << i;
+        EXPECT_EQ(dm::decoding::MatchSymbolSize(dm::kSymbolTable[i].rows, dm::kSymbolTable[i].columns), i) << i;
 }
 
 TEST(MatchSymbolSize, NearestSizeWithinItsTolerance)
@@ -37,5 +37,5 @@ TEST(MatchSymbolSize, NearestSizeWithinItsTolerance)
         {-5, 100000, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dm::MatchSymbolSize(c.rows, c.cols), c.index) << c.rows << " x " << c.cols;
+        EXPECT_EQ(dm::decoding::MatchSymbolSize(c.rows, c.cols), c.index) << c.rows << " x " << c.cols;
 }
