@@ -206,17 +206,12 @@ void CBatchDlg::RunAll()
             view->m_dib.SetMirror(view->m_mirror != 0, false);
             qDeleteAll(file->takeChildren());
 
-            code.Initialise(1);
-            code.SetContrast(edgeThreshold);
-            code.SetEdgeAdapt(view->m_adaptive);
-            code.SetMinModuleSize(moduleSize);
-            code.SetTimeout(view->m_timeout);
-            if (!code.SetSize(view->m_rows, view->m_columns))
-                code.SetAutoSize();
-            code.SetErrorCorrectionFlag(view->m_disableEcc == 0 ? 1 : 0);
-            if (view->m_straightness > 0)
-                code.SetStraight(view->m_straightness);
-            ReadOne(code);
+            // Edge threshold and module size as the run started; the other
+            // properties as they are now.
+            dorvane::ReaderSettings settings = view->Settings();
+            settings.edgeThreshold = edgeThreshold;
+            settings.moduleSize = moduleSize;
+            ReadOne(settings, code);
 
             dorvane::ReadFigures figures;
             figures.moduleSizeX = code.GetModuleSize().cx;
@@ -251,24 +246,10 @@ void CBatchDlg::RunAll()
     }
 }
 
-void CBatchDlg::ReadOne(CcDMCode& code)
+void CBatchDlg::ReadOne(const dorvane::ReaderSettings& settings, CcDMCode& code)
 {
     CDorvaneView* view = m_pView;
-    const int contrast = code.GetContrast();
-    const int moduleSize = code.GetMinModuleSize();
-    const int edgeAdapt = code.GetEdgeAdapt();
-    code.Initialise(1);
-    code.SetContrast(contrast);
-    code.SetMinModuleSize(moduleSize);
-    code.SetEdgeAdapt(edgeAdapt);
-    code.SetTimeout(view->m_timeout);
-    if (!code.SetSize(view->m_rows, view->m_columns))
-        code.SetAutoSize();
-    code.SetErrorCorrectionFlag(view->m_disableEcc == 0 ? 1 : 0);
-    if (view->m_straightness > 0)
-        code.SetStraight(view->m_straightness);
-    if (view->m_gap > 0)
-        code.SetMaxGap(view->m_gap);
+    settings.Apply(code);
     // The whole image: a batch ignores the view's region of interest.
     view->m_image.AttachTo(view->m_dib);
     const int flags = view->m_reader.Read(&view->m_dib, &code);

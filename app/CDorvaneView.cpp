@@ -255,6 +255,23 @@ void CDorvaneView::OnProperties()
     update();  // the mirror property changes how the overlays are drawn
 }
 
+dorvane::ReaderSettings CDorvaneView::Settings() const
+{
+    dorvane::ReaderSettings s;
+    s.edgeThreshold = m_edgeThreshold;
+    s.adaptive = m_adaptive;
+    s.moduleSize = m_moduleSize;
+    s.timeout = m_timeout;
+    s.rows = m_rows;
+    s.columns = m_columns;
+    s.noEcc = m_disableEcc != 0;
+    s.straightness = m_straightness;
+    s.gap = m_gap;
+    s.zoom = m_zoomImage != 0;
+    s.mirror = m_mirror != 0;
+    return s;
+}
+
 void CDorvaneView::OnRead()
 {
     if (m_zoomImage && m_zoom == 1)
@@ -262,19 +279,7 @@ void CDorvaneView::OnRead()
     m_dib.SetMirror(m_mirror != 0, false);
     m_image.AttachTo(m_dib);
     m_dib.SetRoi(m_roi);  // refused: the whole image that Attach set stays
-    m_code.Initialise(1);
-    m_code.SetContrast(m_edgeThreshold);
-    m_code.SetEdgeAdapt(m_adaptive);
-    m_code.SetMinModuleSize(m_moduleSize);
-    m_code.SetTimeout(m_timeout);
-    if (!m_code.SetSize(m_rows, m_columns))
-        m_code.SetAutoSize();
-    m_code.SetErrorCorrectionFlag(m_disableEcc == 0 ? 1 : 0);
-    if (m_straightness > 0)
-        m_code.SetStraight(m_straightness);
-    // After SetMinModuleSize, which sets its own gap.
-    if (m_gap > 0)
-        m_code.SetMaxGap(m_gap);
+    Settings().Apply(m_code);
     m_resultDlg.m_text.clear();
 
     const int flags = m_reader.Read(&m_dib, &m_code);

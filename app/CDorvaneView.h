@@ -13,6 +13,7 @@
 #include "CpropertyDlg.h"
 #include "DMReader.h"
 #include "DibImage.h"
+#include "ReaderSettings.h"
 
 class CDorvaneDoc;
 
@@ -43,6 +44,8 @@ public:
     void OnFileOpen();
     void OnProperties();
     void OnRead();
+    // The reader properties as the Read command applies them.
+    dorvane::ReaderSettings Settings() const;
     void OnBatchTest();
     void OnZoomX2();
     void OnShowGrid();

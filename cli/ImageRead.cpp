@@ -106,19 +106,7 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
     // module size of the previous read in place, and a failed read would then
     // report another image's geometry (and differ with the thread it ran on).
     CcDMCode code;
-    code.Initialise(1);
-    code.SetContrast(s.edgeThreshold);
-    code.SetEdgeAdapt(s.adaptive);
-    code.SetMinModuleSize(s.moduleSize);
-    code.SetTimeout(s.timeout);
-    if (!code.SetSize(s.rows, s.columns))
-        code.SetAutoSize();
-    code.SetErrorCorrectionFlag(s.noEcc ? 0 : 1);
-    code.SetEffort(effort);
-    if (s.straightness > 0)
-        code.SetStraight(s.straightness);
-    if (s.gap > 0)
-        code.SetMaxGap(s.gap);
+    s.Apply(code, effort);
 
     out.flags = reader_.Read(&dib_, &code);
     out.decoded = (out.flags & 1) != 0;

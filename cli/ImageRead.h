@@ -13,6 +13,8 @@
 #include "DibImage.h"
 #include "ReaderSettings.h"
 
+using dorvane::ReaderSettings;
+
 struct ReadOutcome {
     QString path;
     bool loaded = false;

@@ -7,6 +7,8 @@
 
 #include "ReaderSettings.h"
 
+using dorvane::ReaderSettings;
+
 struct CommandLine {
     std::vector<std::string> inputs;
     bool recursive = false;

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "DecodingFuzzAccess.h"
+#include "CcDMCode.h"
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "StatusCodes.h"
+#include "decoding/DecodeData.h"
 #include "decoding/SymbolTable.h"
 
 namespace {
@@ -36,25 +36,18 @@ struct Outcome {
     int saTotal;
 };
 
-Outcome DecodeOnce(CcDMRead& driver, CcDMCode& code, int modifier, const std::vector<unsigned char>& codewords,
-                   int capacity)
+Outcome DecodeOnce(int modifier, const std::vector<unsigned char>& codewords, int capacity)
 {
-    DecodingTestAccess::SetFnc1(code, modifier);
+    int fnc1 = modifier;
     // An exact heap buffer: one byte too far is an AddressSanitizer report.
-    std::vector<char> own;
-    char* text = DecodingTestAccess::Text(code);
-    if (capacity != CcDMCode::kTextBufferSize) {
-        own.resize(static_cast<std::size_t>(capacity));
-        text = own.data();
-    }
-    int length = -1;
-    const int status = DecodingTestAccess::Decode(driver, code, codewords.data(), static_cast<int>(codewords.size()),
-                                                  text, capacity, length);
-    FUZZ_CHECK(status == dm::kNoErrors || status == dm::kInvalidData);
+    std::vector<char> text(static_cast<std::size_t>(capacity));
+    const dm::decoding::DecodedText decoded = dm::decoding::DecodeData(codewords, fnc1, text.data(), capacity);
+    const int length = decoded.Length;
+    FUZZ_CHECK(decoded.Result == dm::ReadStatus::Ok || decoded.Result == dm::ReadStatus::InvalidData);
     FUZZ_CHECK(length >= 0 && length < capacity);
-    FUZZ_CHECK(text[length] == 0);
-    return {status, length, std::vector<char>(text, text + length), DecodingTestAccess::Fnc1(code),
-            DecodingTestAccess::SAPosition(driver), DecodingTestAccess::SATotal(driver)};
+    FUZZ_CHECK(text[static_cast<std::size_t>(length)] == 0);
+    return {decoded.Result == dm::ReadStatus::Ok ? 130 : 133, length,
+            std::vector<char>(text.begin(), text.begin() + length), fnc1, decoded.SAPosition, decoded.SATotal};
 }
 
 }  // namespace
@@ -70,10 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Exactly `count` codewords on the heap: reading past the data is caught.
     const std::vector<unsigned char> codewords(in.Rest(), in.Rest() + count);
 
-    CcDMCode code;
-    CcDMRead driver;
-    const Outcome first = DecodeOnce(driver, code, modifier, codewords, capacity);
-    const Outcome again = DecodeOnce(driver, code, modifier, codewords, capacity);
+    const Outcome first = DecodeOnce(modifier, codewords, capacity);
+    const Outcome again = DecodeOnce(modifier, codewords, capacity);
     FUZZ_CHECK(first.status == again.status && first.length == again.length && first.text == again.text);
     FUZZ_CHECK(first.fnc1 == again.fnc1 && first.saPosition == again.saPosition && first.saTotal == again.saTotal);
     return 0;

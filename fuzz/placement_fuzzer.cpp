@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "DecodingFuzzAccess.h"
+#include "C2DArray.h"
+#include "CcDMCode.h"
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "StatusCodes.h"
+#include "decoding/DecodeData.h"
+#include "decoding/ReadCodewords.h"
 #include "decoding/SymbolTable.h"
 
 namespace {
@@ -34,7 +36,6 @@ constexpr int kModifiers[] = {-1, 2, 3, 4, 5, 6};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using Access = DecodingTestAccess;
     dmfuzz::ByteReader in(data, size);
     const int index = in.U8() % dm::kSymbolSizeCount;
     const int flags = in.U8();
@@ -44,50 +45,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int mapRows = dm::MappingRows(a);
     const int mapColumns = dm::MappingColumns(a);
     const int bufferSize = dm::CodewordBufferSize(a);
+    const bool correcting = (flags & 1) != 0;
 
-    CcDMCode code;
-    code.SetErrorCorrectionFlag(flags & 1);
-    Access::SetFnc1(code, modifier);
-    CcDMRead driver;
     int rows = a.rows;
     int columns = a.columns;
     if (fault == kSizeTransposed)
         std::swap(rows, columns);
     else if (fault == kSizeUnknown)
         rows += 1;
-    Access::SetSymbol(driver, code, rows, columns);
-    const int gridRows = fault == kGridSmaller ? mapRows - 1 : mapRows;
-    Access::SetMapping(driver, gridRows, mapColumns, fault == kMapRowsTooMany ? mapRows + 1 : mapRows,
-                       fault == kMapColumnsTooFew ? mapColumns - 1 : mapColumns);
+    // The grid the sampler made; a mapping of another size shows as a grid
+    // that does not fit the symbol.
+    const int gridRows = fault == kGridSmaller ? mapRows - 1 : fault == kMapRowsTooMany ? mapRows + 1 : mapRows;
+    const int gridColumns = fault == kMapColumnsTooFew ? mapColumns - 1 : mapColumns;
+    C2DArray grid(gridColumns, gridRows);
     for (int r = 0; r < gridRows; ++r)
-        for (int c = 0; c < mapColumns; ++c) {
-            const int bit = r * mapColumns + c;
+        for (int c = 0; c < gridColumns; ++c) {
+            const int bit = r * gridColumns + c;
             const int byte = bit / 8 < static_cast<int>(in.RestSize()) ? in.Rest()[bit / 8] : 0;
-            Access::SetModule(driver, r, c, static_cast<unsigned char>((byte >> (7 - bit % 8)) & 1));
+            grid.SetAt(c, r, static_cast<unsigned char>((byte >> (7 - bit % 8)) & 1));
         }
-    Access::SetCodewordBuffer(driver, fault == kNoBuffer ? 0 : fault == kBufferShort ? bufferSize - 1 : bufferSize,
-                              dm::DataCodewordCount(index));
+    // An exact heap buffer: a write past it is an AddressSanitizer report.
+    std::vector<unsigned char> codewords(
+        static_cast<std::size_t>(fault == kNoBuffer ? 0 : fault == kBufferShort ? bufferSize - 1 : bufferSize));
 
-    const int status = Access::ReadCodewords(driver);
+    const dm::decoding::CodewordRead read = dm::decoding::ReadCodewords(grid, rows, columns, codewords);
     if (fault != kNone && !(fault == kSizeTransposed && dm::FindSymbolSize(rows, columns) >= 0)) {
-        FUZZ_CHECK(status == dm::kInvalidModuleCount);
+        FUZZ_CHECK(read.Result == dm::ReadStatus::InvalidModuleCount);
         return 0;
     }
-    FUZZ_CHECK(status == dm::kNoErrors || status == dm::kTooManyErrors);
+    FUZZ_CHECK(read.Result == dm::ReadStatus::Ok || read.Result == dm::ReadStatus::TooManyErrors);
     if (fault != kNone)
         return 0;
-    FUZZ_CHECK(Access::CodewordCount(driver) == bufferSize);
-    for (int r = 0; r < mapRows; ++r)
-        for (int c = 0; c < mapColumns; ++c)
-            FUZZ_CHECK(Access::Module(driver, r, c) <= 3);
-    if (status != dm::kNoErrors)
+    std::vector<unsigned char> walked(codewords.size());
+    FUZZ_CHECK(dm::decoding::ExtractCodewords(grid, mapRows, mapColumns, walked) == bufferSize);
+    FUZZ_CHECK(read.BlockCount == a.blocks);
+    for (int b = 0; b < read.BlockCount; ++b)
+        FUZZ_CHECK(read.ChangedInBlock[b] <= read.CapacityOfBlock[b]);
+    if (read.Result != dm::ReadStatus::Ok && correcting)
         return 0;
 
-    // The sampler's next step: the data codewords into the record's text.
-    int length = -1;
-    const int decoded = Access::Decode(driver, code, Access::Codewords(driver), dm::DataCodewordCount(index),
-                                       Access::Text(code), CcDMCode::kTextBufferSize, length);
-    FUZZ_CHECK(decoded == dm::kNoErrors || decoded == dm::kInvalidData);
-    FUZZ_CHECK(length >= 0 && length < CcDMCode::kTextBufferSize && Access::Text(code)[length] == 0);
+    // The driver's next step: the data codewords into the record's text.
+    int fnc1 = modifier;
+    std::vector<char> text(static_cast<std::size_t>(CcDMCode::kTextBufferSize));
+    const dm::decoding::DecodedText decoded =
+        dm::decoding::DecodeData({codewords.data(), static_cast<std::size_t>(dm::DataCodewordCount(index))}, fnc1,
+                                 text.data(), CcDMCode::kTextBufferSize);
+    FUZZ_CHECK(decoded.Result == dm::ReadStatus::Ok || decoded.Result == dm::ReadStatus::InvalidData);
+    FUZZ_CHECK(decoded.Length >= 0 && decoded.Length < CcDMCode::kTextBufferSize &&
+               text[static_cast<std::size_t>(decoded.Length)] == 0);
     return 0;
 }

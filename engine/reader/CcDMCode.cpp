@@ -1,10 +1,10 @@
-#include "CcDMCode.h"
+#include "../interface/CcDMCode.h"
 
 #include <cmath>
 #include <new>
 
 #include "../decoding/SymbolTable.h"
-#include "StatusCodes.h"
+#include "../interface/StatusCodes.h"
 
 CcDMCode::CcDMCode()
 {

@@ -1,10 +1,16 @@
-// The reader properties of one run, named and defaulted like the desktop
+// The reader properties of one read, named and defaulted like the desktop
 // program's properties, plus the region of interest in engine coordinates.
+// dmread, the desktop program's Read command and its batch run all set up a
+// CcDMCode through Apply.
 #pragma once
 
 #include <optional>
 
 #include "DMTypes.h"
+
+class CcDMCode;
+
+namespace dorvane {
 
 struct ReaderSettings {
     int edgeThreshold = 20;      // SetContrast
@@ -20,4 +26,11 @@ struct ReaderSettings {
     bool mirror = false;         // mirror the image horizontally
     bool noFallback = false;     // with --try-harder: no second sampling of located symbols
     std::optional<CRect> roi;    // left, top, right, bottom; absent = whole image
+
+    // Starts `code` afresh (Initialise(1)) and sets these properties and the
+    // effort level on it. The image-side properties (zoom, mirror, region)
+    // are the caller's to apply to the image.
+    void Apply(CcDMCode& code, int effort = 0) const;
 };
+
+}  // namespace dorvane
