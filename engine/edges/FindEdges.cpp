@@ -2,14 +2,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "../geometry/Point.h"
 #include "CEdgeTracker.h"
 
 namespace {
 
-int ClampToInt(long long v)
-{
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-}
+using dm::geometry::ClampToInt;
 
 // Values read past the one a position needs, so that reading runs in bursts.
 constexpr int kFetchAhead = 16;
