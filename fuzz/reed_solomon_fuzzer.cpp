@@ -11,7 +11,6 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "StatusCodes.h"
 #include "decoding/ReedSolomon.h"
 #include "decoding/SymbolTable.h"
 
@@ -35,17 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     constexpr int kUntouched = 0x5EED;
     int errorCount = kUntouched;
-    const int status = dm::RSDecode(codewords, a.columns, a.rows, choice == 3 ? nullptr : &errorCount);
-    FUZZ_CHECK(status == dm::kNoErrors || status == dm::kTooManyErrors);
+    const dm::ReadStatus status = dm::decoding::RSDecode(codewords, a.columns, a.rows, choice == 3 ? nullptr : &errorCount);
+    FUZZ_CHECK(status == dm::ReadStatus::Ok || status == dm::ReadStatus::TooManyErrors);
     if (choice == 1) {
         // Too short for the symbol: refused before anything is touched.
-        FUZZ_CHECK(status == dm::kTooManyErrors && errorCount == kUntouched && codewords == original);
+        FUZZ_CHECK(status == dm::ReadStatus::TooManyErrors && errorCount == kUntouched && codewords == original);
         return 0;
     }
     if (choice == 3)
         return 0;
     const int correctable = a.blocks * (a.eccPerBlock / 2);
-    if (status == dm::kTooManyErrors) {
+    if (status == dm::ReadStatus::TooManyErrors) {
         FUZZ_CHECK(errorCount == -1);
         return 0;
     }
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int again = kUntouched;
     std::vector<unsigned char> corrected = codewords;
-    FUZZ_CHECK(dm::RSDecode(corrected, a.columns, a.rows, &again) == dm::kNoErrors);
+    FUZZ_CHECK(dm::decoding::RSDecode(corrected, a.columns, a.rows, &again) == dm::ReadStatus::Ok);
     FUZZ_CHECK(again == 0 && corrected == codewords);
     return 0;
 }

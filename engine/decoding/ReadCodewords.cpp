@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "../interface/StatusCodes.h"
 #include "CorrectionMargin.h"
 #include "ReedSolomon.h"
 #include "SymbolTable.h"
@@ -37,8 +36,7 @@ CodewordRead ReadCodewords(const C2DArray& modules, int rows, int columns, std::
 
     // The decoder's working storage is fixed-size, so it has no
     // out-of-memory answer.
-    const int corrected = RSDecode(codewords, columns, rows, &read.ErrorCount);
-    read.Result = corrected == kNoErrors ? ReadStatus::Ok : ReadStatus::TooManyErrors;
+    read.Result = RSDecode(codewords, columns, rows, &read.ErrorCount);
     read.BlockCount = a.blocks;
     for (int b = 0; b < a.blocks && b < kMaxBlocks; ++b)
         read.CapacityOfBlock[b] = a.eccPerBlock / 2;

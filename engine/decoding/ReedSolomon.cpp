@@ -3,11 +3,10 @@
 // every position, the values from a second linear system.
 #include "ReedSolomon.h"
 
-#include "../interface/StatusCodes.h"
 #include "GaloisField.h"
 #include "SymbolTable.h"
 
-namespace dm {
+namespace dm::decoding {
 namespace {
 
 constexpr int kMaxCorrectable = 34;  // t of the largest blocks (68 check codewords)
@@ -126,17 +125,17 @@ int DecodeBlock(std::span<unsigned char> codewords, int b, int blocks, int n, in
 
 }  // namespace
 
-int RSDecode(std::span<unsigned char> codewords, int columns, int rows, int* errorCount)
+ReadStatus RSDecode(std::span<unsigned char> codewords, int columns, int rows, int* errorCount)
 {
     const int index = FindSymbolSize(rows, columns);
     if (index < 0)
-        return kTooManyErrors;
+        return ReadStatus::TooManyErrors;
     const SymbolAttributes& a = kSymbolTable[index];
     size_t needed = 0;
     for (int b = 0; b < a.blocks; ++b)
         needed += static_cast<size_t>(BlockLength(index, b));
     if (codewords.size() < needed)
-        return kTooManyErrors;
+        return ReadStatus::TooManyErrors;
 
     const int t = a.eccPerBlock / 2;
     int total = 0;
@@ -150,7 +149,7 @@ int RSDecode(std::span<unsigned char> codewords, int columns, int rows, int* err
     }
     if (errorCount)
         *errorCount = total;
-    return total < 0 ? kTooManyErrors : kNoErrors;
+    return total < 0 ? ReadStatus::TooManyErrors : ReadStatus::Ok;
 }
 
-}  // namespace dm
+}  // namespace dm::decoding

@@ -5,6 +5,7 @@
 
 #include "decoding/ReedSolomon.h"
 #include "decoding/SymbolTable.h"
+#include "reader/Record.h"
 #include "support/CodewordStream.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestCodewords.h"
@@ -25,7 +26,7 @@ Stream ValidStream(int index)
 int Decode(Stream& s, int index, int* errors)
 {
     const dm::SymbolAttributes& a = dm::kSymbolTable[index];
-    return dm::RSDecode(s, a.columns, a.rows, errors);
+    return dm::reader::StatusCode(dm::decoding::RSDecode(s, a.columns, a.rows, errors));
 }
 
 int Correctable(int index)
@@ -110,12 +111,12 @@ TEST(ReedSolomon, SizeIsColumnsThenRows)
     Stream s = valid;
     s[0] ^= 0x11;
     int errors = 42;
-    EXPECT_EQ(dm::RSDecode(s, 8, 18, &errors), 132);
+    EXPECT_EQ(dm::reader::StatusCode(dm::decoding::RSDecode(s, 8, 18, &errors)), 132);
     EXPECT_EQ(errors, 42);  // an unknown size leaves the count alone
-    EXPECT_EQ(dm::RSDecode(s, 18, 8, &errors), 130);
+    EXPECT_EQ(dm::reader::StatusCode(dm::decoding::RSDecode(s, 18, 8, &errors)), 130);
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(s, valid);
-    EXPECT_EQ(dm::RSDecode(s, 18, 8, nullptr), 130);  // the count is optional
+    EXPECT_EQ(dm::reader::StatusCode(dm::decoding::RSDecode(s, 18, 8, nullptr)), 130);  // the count is optional
 }
 
 TEST(ReedSolomon, BufferShorterThanTheSymbolIsRefused)
