@@ -25,8 +25,6 @@ public:
     bool Correcting() const { return code.ErrorCorrectionFlag != 0; }
     int Effort() const { return code.Effort; }
     int Timeout() const { return code.Timeout; }
-    int MinModuleSize() const { return code.MinModuleSize; }
-    int MaxModuleSize() const { return code.MaxModuleSize; }
     bool HasTextBuffer() const { return code.Text != nullptr; }
 
     // ---- results, as a read leaves them ----

@@ -93,7 +93,7 @@ TEST(ReadCodewords, SameMatrixReadTwice)
     EXPECT_EQ(code.Codewords(), symbol.codewords);
 }
 
-// Geometry that does not belong to Code->Size is refused before any module
+// Geometry that does not belong to the symbol size is refused before any module
 // is read or any codeword written.
 TEST(ReadCodewords, RefusesMismatchedGeometry)
 {
