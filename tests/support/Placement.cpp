@@ -7,6 +7,10 @@ namespace dmtest {
 namespace {
 
 // The walk of the standard ECC200 placement, recording positions instead of bits.
+// The engine's decoding stage has its own walk (engine/decoding/
+// ExtractCodewords.cpp); this one is kept apart on purpose: it writes the
+// symbols the engine is tested against, so it is the oracle, and a fault in
+// one walk shows as a disagreement with the other.
 class PlacementWalk {
 public:
     PlacementWalk(int rows, int columns) : nrow(rows), ncol(columns), owner(static_cast<size_t>(rows) * columns, -1) {}
