@@ -8,7 +8,7 @@ namespace dm {
 
 double CorrectionMarginDigits(int index, const unsigned char* raw, const unsigned char* corrected)
 {
-    if (index < 0 || index >= kSymbolSizeCount || !raw || !corrected)
+    if (index < 0 || index >= kTableSizeCount || !raw || !corrected)
         return 0.0;
     const SymbolAttributes& a = kSymbolTable[index];
     double digits = 0.0;
