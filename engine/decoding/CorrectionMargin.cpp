@@ -30,14 +30,14 @@ double MarginDigits(const SymbolAttributes& a, int index, const int* changedInBl
 
 double CorrectionMarginDigits(int index, const CodewordRead& read)
 {
-    if (index < 0 || index >= kSymbolSizeCount || read.BlockCount != kSymbolTable[index].blocks)
+    if (index < 0 || index >= kTableSizeCount || read.BlockCount != kSymbolTable[index].blocks)
         return 0.0;
     return MarginDigits(kSymbolTable[index], index, read.ChangedInBlock);
 }
 
 double CorrectionMarginDigits(int index, const unsigned char* raw, const unsigned char* corrected)
 {
-    if (index < 0 || index >= kSymbolSizeCount || !raw || !corrected)
+    if (index < 0 || index >= kTableSizeCount || !raw || !corrected)
         return 0.0;
     int changed[kMaxBlocks] = {};
     CountChangesPerBlock(index, raw, corrected, changed);

@@ -52,6 +52,11 @@ void PlacementWalk::Module(int row, int col, int mask)
         col += ncol;
         row += 4 - ((ncol + 4) % 8);
     }
+    // In the 24 x 36 and 24 x 44 mapping matrices (26 x 40 and 26 x 48
+    // symbols) that shift carries a module past the bottom row: it continues
+    // at the top. No ECC200 size gets here.
+    if (row >= nrow)
+        row -= nrow;
     // Never reached for table sizes; keeps a stray position off the grid.
     if (row < 0 || row >= nrow || col < 0 || col >= ncol)
         return;

@@ -62,22 +62,29 @@ struct LinearSystem {
     }
 };
 
+// Syndrome k (from 1) of block b of `blocks` interleaved blocks, n codewords
+// long: the sum of c_i * 2^(k(n-i)), the first codeword has the highest power.
+int BlockSyndrome(std::span<unsigned char> codewords, int b, int blocks, int n, int k)
+{
+    const int a = gf::Pow2(k);
+    int s = 0;
+    for (int i = 0; i < n; ++i)
+        s = gf::Mul(s ^ codewords[b + static_cast<size_t>(i) * blocks], a);
+    return s;
+}
+
 // Decodes block b of `blocks` interleaved blocks, n codewords long with
 // 2t check codewords. Answers the number of corrected codewords, or -1.
 int DecodeBlock(std::span<unsigned char> codewords, int b, int blocks, int n, int t)
 {
     auto at = [&](int i) -> unsigned char& { return codewords[b + static_cast<size_t>(i) * blocks]; };
 
-    // S[k] = sum of c_i * 2^((k+1)(n-i)): the first codeword has the highest power.
+    // S[k] = syndrome k + 1.
     int syndromes[2 * kMaxCorrectable];
     bool clean = true;
     for (int k = 0; k < 2 * t; ++k) {
-        const int a = gf::Pow2(k + 1);
-        int s = 0;
-        for (int i = 0; i < n; ++i)
-            s = gf::Mul(s ^ at(i), a);
-        syndromes[k] = s;
-        clean = clean && s == 0;
+        syndromes[k] = BlockSyndrome(codewords, b, blocks, n, k + 1);
+        clean = clean && syndromes[k] == 0;
     }
     if (clean)
         return 0;
@@ -140,7 +147,13 @@ ReadStatus RSDecode(std::span<unsigned char> codewords, int columns, int rows, i
     const int t = a.eccPerBlock / 2;
     int total = 0;
     for (int b = 0; b < a.blocks; ++b) {
-        const int corrected = DecodeBlock(codewords, b, a.blocks, BlockLength(index, b), t);
+        int corrected = DecodeBlock(codewords, b, a.blocks, BlockLength(index, b), t);
+        // An odd number of check codewords (some extension sizes) leaves one
+        // syndrome that correction did not use: the block is a codeword only
+        // when that one is zero as well.
+        if (corrected >= 0 && a.eccPerBlock > 2 * t &&
+            BlockSyndrome(codewords, b, a.blocks, BlockLength(index, b), a.eccPerBlock) != 0)
+            corrected = -1;
         if (corrected < 0) {
             total = -1;
             break;

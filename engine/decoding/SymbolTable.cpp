@@ -2,7 +2,7 @@
 
 namespace dm {
 
-const SymbolAttributes kSymbolTable[kSymbolSizeCount] = {
+const SymbolAttributes kSymbolTable[kTableSizeCount] = {
     {10, 10, 8, 8, 3, 5, 1, 1, 1},
     {12, 12, 10, 10, 5, 7, 1, 1, 1},
     {14, 14, 12, 12, 8, 10, 1, 1, 1},
@@ -33,11 +33,32 @@ const SymbolAttributes kSymbolTable[kSymbolSizeCount] = {
     {12, 36, 10, 16, 22, 18, 1, 1, 2},
     {16, 36, 14, 16, 32, 24, 1, 1, 2},
     {16, 48, 14, 22, 49, 28, 1, 1, 2},
+    // Rectangular extension sizes, one block each. Their tolerances are 0: a
+    // size match takes them only on exactly measured counts, since several
+    // lie two rows or eight columns from a neighbour (22, 24 and 26 x 48).
+    {8, 48, 6, 22, 18, 15, 1, 0, 0},
+    {8, 64, 6, 14, 24, 18, 1, 0, 0},
+    {8, 80, 6, 18, 32, 22, 1, 0, 0},
+    {8, 96, 6, 22, 38, 28, 1, 0, 0},
+    {8, 120, 6, 18, 49, 32, 1, 0, 0},
+    {8, 144, 6, 22, 63, 36, 1, 0, 0},
+    {12, 64, 10, 14, 43, 27, 1, 0, 0},
+    {12, 88, 10, 20, 64, 36, 1, 0, 0},
+    {16, 64, 14, 14, 62, 36, 1, 0, 0},
+    {20, 36, 18, 16, 44, 28, 1, 0, 0},
+    {20, 44, 18, 20, 56, 34, 1, 0, 0},
+    {20, 64, 18, 14, 84, 42, 1, 0, 0},
+    {22, 48, 20, 22, 72, 38, 1, 0, 0},
+    {24, 48, 22, 22, 80, 41, 1, 0, 0},
+    {24, 64, 22, 14, 108, 46, 1, 0, 0},
+    {26, 40, 24, 18, 70, 38, 1, 0, 0},
+    {26, 48, 24, 22, 90, 42, 1, 0, 0},
+    {26, 64, 24, 14, 118, 50, 1, 0, 0},
 };
 
 int FindSymbolSize(int rows, int columns)
 {
-    for (int i = 0; i < kSymbolSizeCount; ++i)
+    for (int i = 0; i < kTableSizeCount; ++i)
         if (kSymbolTable[i].rows == rows && kSymbolTable[i].columns == columns)
             return i;
     return -1;

@@ -89,6 +89,8 @@ int CcDMCode::SetMinModuleSize(int v)
 
 int CcDMCode::GetMinModuleSize() const { return MinModuleSize; }
 
+// Any table size, the rectangular extension sizes included: a caller asks
+// for one of those by setting it here.
 int CcDMCode::SetSize(int rows, int columns)
 {
     if (dm::FindSymbolSize(rows, columns) < 0)

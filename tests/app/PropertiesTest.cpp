@@ -149,6 +149,48 @@ private slots:
         QCOMPARE(f.ViewProperties(), (QList<int>{300, 8, -5, 40, 12, 9, 0, 1, 1, 1, 144}));
     }
 
+    // The rectangular extension sizes are sizes like any other: entered as
+    // Rows and Columns they fix the reader's size, and the result dialog
+    // reports it. Transposed, they are no size and the size is automatic.
+    void extensionSizeReachesTheReader_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("codeSize");  // as the result dialog shows it: columns x rows
+        QTest::newRow("8 x 48") << "8" << "48" << "48x8";
+        QTest::newRow("8 x 144") << "8" << "144" << "144x8";
+        QTest::newRow("26 x 40") << "26" << "40" << "40x26";
+        QTest::newRow("48 x 8: automatic") << "48" << "8" << "0x0";
+        QTest::newRow("26 x 41: automatic") << "26" << "41" << "0x0";
+    }
+    void extensionSizeReachesTheReader()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, columns);
+        QFETCH(QString, codeSize);
+        Fixture f;
+        f.prompts.onExec = [&](QDialog& d) {
+            Edit(d, 1003)->setText(rows);
+            Edit(d, 1004)->setText(columns);
+            dlu::Control<QPushButton>(&d, IDOK)->click();
+            return d.result();
+        };
+        f.view.OnProperties();
+        QVERIFY(f.prompts.messages.isEmpty());
+        QCOMPARE(f.view.m_rows, rows.toInt());
+        QCOMPARE(f.view.m_columns, columns.toInt());
+
+        QString info;
+        f.prompts.onExec = [&](QDialog& d) {
+            info = dlu::Control<QLabel>(&d, 1009)->text();
+            return int(QDialog::Accepted);
+        };
+        f.view.OnRead();  // nothing loaded: the read fails, the size stays
+        QVERIFY2(info.startsWith(QStringLiteral("Code size %1\n").arg(codeSize)), qPrintable(info));
+        const CSize size = f.view.m_code.GetSize();
+        QCOMPARE(QStringLiteral("%1x%2").arg(size.cx).arg(size.cy), codeSize);
+    }
+
     void cancelDiscardsEdits()
     {
         Fixture f;

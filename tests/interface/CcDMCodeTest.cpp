@@ -83,6 +83,24 @@ TEST(CcDMCode, ContrastAcceptsOnlyAByte)
     EXPECT_EQ(c.GetContrast(), 0);
 }
 
+// An explicit rectangular extension size is how a caller asks for one, so
+// SetSize takes them as it takes the ECC200 sizes, in row-column order.
+TEST(CcDMCode, ExtensionSizesAreTableSizes)
+{
+    struct Case {
+        int rows, columns, accepted;
+    };
+    for (const Case& k : {Case{8, 48, 1}, Case{8, 144, 1}, Case{12, 88, 1}, Case{20, 36, 1}, Case{26, 64, 1},
+                          Case{48, 8, 0}, Case{36, 20, 0}, Case{26, 56, 0}, Case{10, 48, 0}}) {
+        SCOPED_TRACE(testing::Message() << k.rows << " x " << k.columns);
+        CcDMCode c;
+        c.SetSize(10, 10);
+        EXPECT_EQ(c.SetSize(k.rows, k.columns), k.accepted);
+        EXPECT_EQ(c.GetSize().cy, k.accepted ? k.rows : 10);
+        EXPECT_EQ(c.GetSize().cx, k.accepted ? k.columns : 10);
+    }
+}
+
 TEST(CcDMCode, SizeMustBeATableSizeInRowColumnOrder)
 {
     CcDMCode c;

@@ -10,8 +10,7 @@ namespace dmtest {
 
 std::vector<std::uint8_t> PadData(int sizeIndex, const std::vector<std::uint8_t>& data)
 {
-    Attributes(sizeIndex);
-    const size_t capacity = static_cast<size_t>(dm::DataCodewordCount(sizeIndex));
+    const size_t capacity = static_cast<size_t>(DataCapacity(sizeIndex));
     if (data.size() > capacity)
         throw std::invalid_argument("data do not fit the symbol");
     std::vector<std::uint8_t> padded = data;
@@ -39,7 +38,7 @@ int BlockDataCount(int sizeIndex, int block)
         throw std::invalid_argument("block out of range");
     // Data codewords are dealt to the blocks in turn; the 144 x 144 symbol's
     // 1558 leave the last two blocks one short.
-    const int total = dm::DataCodewordCount(sizeIndex);
+    const int total = DataCapacity(sizeIndex);
     return total / a.blocks + (block < total % a.blocks ? 1 : 0);
 }
 
@@ -64,7 +63,7 @@ std::vector<std::uint8_t> BlockCodewords(int sizeIndex, const std::vector<std::u
 std::vector<std::uint8_t> AddErrorCorrection(int sizeIndex, const std::vector<std::uint8_t>& paddedData)
 {
     const dm::SymbolAttributes& a = Attributes(sizeIndex);
-    if (paddedData.size() != static_cast<size_t>(dm::DataCodewordCount(sizeIndex)))
+    if (paddedData.size() != static_cast<size_t>(DataCapacity(sizeIndex)))
         throw std::invalid_argument("padded data must fill the symbol's capacity");
     std::vector<std::uint8_t> stream(static_cast<size_t>(dm::CodewordBufferSize(a)), 0);
     for (int b = 0; b < a.blocks; ++b) {

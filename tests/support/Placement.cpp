@@ -70,6 +70,11 @@ private:
             col += ncol;
             row += 4 - ((ncol + 4) % 8);
         }
+        // The shift of a left wrap can carry the lowest rows past the bottom
+        // (mapping matrices 24 x 36 and 24 x 44 of the rectangular extension
+        // sizes); they continue at the top, as on a cylinder.
+        if (row >= nrow)
+            row -= nrow;
         if (row < 0 || row >= nrow || col < 0 || col >= ncol)
             throw std::logic_error("placement left the matrix");
         owner[static_cast<size_t>(row) * ncol + col] = static_cast<int>(bits.size());

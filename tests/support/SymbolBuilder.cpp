@@ -4,6 +4,7 @@
 
 #include "CodewordStream.h"
 #include "Placement.h"
+#include "SizeAttributes.h"
 #include "SymbolLayout.h"
 #include "TestCodewords.h"
 #include "decoding/SymbolTable.h"
@@ -29,9 +30,7 @@ BuiltSymbol BuildAsciiSymbol(std::string_view text, int sizeIndex)
 
 BuiltSymbol BuildSymbolFromStream(int sizeIndex, const std::vector<std::uint8_t>& codewords)
 {
-    if (sizeIndex < 0 || sizeIndex >= dm::kSymbolSizeCount)
-        throw std::invalid_argument("size index out of range");
-    const dm::SymbolAttributes& a = dm::kSymbolTable[sizeIndex];
+    const dm::SymbolAttributes& a = Attributes(sizeIndex);
     BuiltSymbol symbol;
     symbol.sizeIndex = sizeIndex;
     symbol.codewords = codewords;
@@ -43,14 +42,14 @@ BuiltSymbol BuildSymbolFromStream(int sizeIndex, const std::vector<std::uint8_t>
 int SmallestSizeFor(int dataCount, SymbolShape shape)
 {
     int best = -1;
-    for (int i = 0; i < dm::kSymbolSizeCount; ++i) {
-        const dm::SymbolAttributes& a = dm::kSymbolTable[i];
+    for (int i = 0; i < kEcc200SizeCount; ++i) {
+        const dm::SymbolAttributes& a = Attributes(i);
         const bool square = a.rows == a.columns;
         if ((shape == SymbolShape::Square && !square) || (shape == SymbolShape::Rectangle && square))
             continue;
-        if (dm::DataCodewordCount(i) < dataCount)
+        if (DataCapacity(i) < dataCount)
             continue;
-        if (best < 0 || a.rows * a.columns < dm::kSymbolTable[best].rows * dm::kSymbolTable[best].columns)
+        if (best < 0 || a.rows * a.columns < Attributes(best).rows * Attributes(best).columns)
             best = i;
     }
     return best;

@@ -1,7 +1,8 @@
-// Builds a complete ECC200 symbol from data codewords: padding, error
-// correction, interleaving, placement and the finder and alignment patterns.
-// It is the reference the engine's decoding is tested against, so it shares
-// nothing with it but the symbol size table.
+// Builds a complete Data Matrix symbol (ECC200 or rectangular extension size)
+// from data codewords: padding, error correction, interleaving, placement and
+// the finder and alignment patterns. It is the reference the engine's decoding
+// is tested against, so it shares nothing with it but the table rows of the
+// ECC200 sizes.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 namespace dmtest {
 
 struct BuiltSymbol {
-    int sizeIndex = -1;                    // row of dm::kSymbolTable
+    int sizeIndex = -1;                    // row of the size table (SizeAttributes.h)
     std::vector<std::uint8_t> data;        // data codewords as given
     std::vector<std::uint8_t> paddedData;  // padded to the data capacity
     std::vector<std::uint8_t> codewords;   // interleaved stream with check codewords
@@ -33,7 +34,7 @@ BuiltSymbol BuildSymbolFromStream(int sizeIndex, const std::vector<std::uint8_t>
 
 enum class SymbolShape { Any, Square, Rectangle };
 
-// Smallest size index that holds this many data codewords, or -1.
+// Smallest ECC200 size index that holds this many data codewords, or -1.
 int SmallestSizeFor(int dataCount, SymbolShape shape = SymbolShape::Square);
 
 }  // namespace dmtest

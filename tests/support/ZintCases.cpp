@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "decoding/SymbolTable.h"
+#include "SizeAttributes.h"
 
 namespace dmtest {
 
@@ -81,7 +81,7 @@ std::string FitZintData(const ZintCase& c, int sizeIndex)
     ZintOptions options = c.options;
     options.sizeIndex = sizeIndex;
     // Up to about 1.5 characters per codeword in the packed schemes.
-    int length = dm::DataCodewordCount(sizeIndex) * 9 / 8;
+    int length = DataCapacity(sizeIndex) * 9 / 8;
     while (length >= 1) {
         const std::string data = c.make(length);
         try {

@@ -1,5 +1,6 @@
 // The reference builder against an independent encoder: zint's symbols in
-// every size and encodation scheme must come out module for module the same
+// every size (the 30 ECC200 sizes and the 18 rectangular extension sizes) and
+// encodation scheme must come out module for module the same
 // when the builder is given the data codewords read back from them.
 #include <gtest/gtest.h>
 
@@ -7,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "decoding/SymbolTable.h"
 #include "support/CodewordStream.h"
 #include "support/Placement.h"
+#include "support/SizeAttributes.h"
 #include "support/SymbolBuilder.h"
 #include "support/SymbolLayout.h"
 #include "support/TestCodewords.h"
@@ -23,7 +24,7 @@ namespace {
 
 Bytes ReadCodewordsOf(int sizeIndex, const ModuleMatrix& modules)
 {
-    const dm::SymbolAttributes& a = dm::kSymbolTable[sizeIndex];
+    const dm::SymbolAttributes& a = Attributes(sizeIndex);
     return ReadPlacedCodewords(MakePlacementMap(dm::MappingRows(a), dm::MappingColumns(a)),
                                ExtractMapping(sizeIndex, modules));
 }
@@ -32,7 +33,7 @@ Bytes ReadCodewordsOf(int sizeIndex, const ModuleMatrix& modules)
 // part that padding turns back into the whole of it.
 Bytes StripPadding(int sizeIndex, const Bytes& stream)
 {
-    const Bytes data(stream.begin(), stream.begin() + dm::DataCodewordCount(sizeIndex));
+    const Bytes data(stream.begin(), stream.begin() + DataCapacity(sizeIndex));
     for (size_t k = 0; k < data.size(); ++k) {
         const Bytes prefix(data.begin(), data.begin() + static_cast<long>(k));
         if (PadData(sizeIndex, prefix) == data)
@@ -46,8 +47,8 @@ Bytes StripPadding(int sizeIndex, const Bytes& stream)
 TEST(ZintCrossCheck, BuilderReproducesZintInEverySizeAndScheme)
 {
     for (const ZintCase& c : ZintCases()) {
-        for (int size = 0; size < dm::kSymbolSizeCount; ++size) {
-            const dm::SymbolAttributes& a = dm::kSymbolTable[size];
+        for (int size = 0; size < kBuilderSizeCount; ++size) {
+            const dm::SymbolAttributes& a = Attributes(size);
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(a.rows) + " x " + std::to_string(a.columns));
             const std::string data = FitZintData(c, size);
             if (data.empty()) {
@@ -68,7 +69,7 @@ TEST(ZintCrossCheck, BuilderReproducesZintInEverySizeAndScheme)
 
             // Where there is room for it, zint really used the scheme: its
             // latch opens the data after at most a few ASCII characters.
-            if (c.latch != 0 && dm::DataCodewordCount(size) >= 8) {
+            if (c.latch != 0 && DataCapacity(size) >= 8) {
                 EXPECT_NE(std::find(stream.begin(), stream.begin() + 4, c.latch), stream.begin() + 4)
                     << "starts " << int(stream[0]) << " " << int(stream[1]) << " " << int(stream[2]) << " "
                     << int(stream[3]);
@@ -81,9 +82,9 @@ TEST(ZintCrossCheck, BuilderOwnAsciiEncodationMatchesZint)
 {
     // From the text alone: encodation, padding and all the rest.
     for (const std::string text : {"A1", "123456", "Hello, World 2024"}) {
-        for (int size = 0; size < dm::kSymbolSizeCount; ++size) {
+        for (int size = 0; size < kBuilderSizeCount; ++size) {
             const Bytes codewords = AsciiCodewords(text);
-            if (static_cast<int>(codewords.size()) > dm::DataCodewordCount(size))
+            if (static_cast<int>(codewords.size()) > DataCapacity(size))
                 continue;
             SCOPED_TRACE(text + ", size index " + std::to_string(size));
             EXPECT_EQ(BuildSymbol(size, codewords).modules, ZintEncode(text, {size, 0, false}));

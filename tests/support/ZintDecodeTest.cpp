@@ -1,7 +1,7 @@
 // The engine's decoding half against an independent encoder: zint's symbols
-// in every size and encodation scheme, read through the engine's placement,
-// Reed-Solomon correction and data decoding, must give the text zint was
-// given, also after the reference builder has damaged as many codewords as
+// in every size (ECC200 and rectangular extension) and encodation scheme,
+// read through the engine's placement, Reed-Solomon correction and data
+// decoding, must give the text zint was given, also after the reference builder has damaged as many codewords as
 // every block can correct.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "decoding/SymbolTable.h"
 #include "support/CodewordStream.h"
 #include "support/Placement.h"
+#include "support/SizeAttributes.h"
 #include "support/SymbolBuilder.h"
 #include "support/SymbolLayout.h"
 #include "support/TestCodewords.h"
@@ -33,7 +34,7 @@ struct EngineResult {
 // Placement, correction and data decoding of one module matrix.
 EngineResult DecodeWithEngine(int sizeIndex, const ModuleMatrix& modules)
 {
-    const dm::SymbolAttributes& a = dm::kSymbolTable[sizeIndex];
+    const dm::SymbolAttributes& a = Attributes(sizeIndex);
     MatrixRead matrix;
     DecodeRecord code;
     const ModuleMatrix mapping = ExtractMapping(sizeIndex, modules);
@@ -44,7 +45,7 @@ EngineResult DecodeWithEngine(int sizeIndex, const ModuleMatrix& modules)
     if (result.readStatus != 130)
         return result;
     std::vector<unsigned char> data = matrix.Codewords();
-    data.resize(static_cast<size_t>(dm::DataCodewordCount(sizeIndex)));
+    data.resize(static_cast<size_t>(DataCapacity(sizeIndex)));
     result.decodeStatus = code.Decode(data);
     result.text = code.Text();
     return result;
@@ -55,8 +56,8 @@ EngineResult DecodeWithEngine(int sizeIndex, const ModuleMatrix& modules)
 TEST(ZintDecode, EngineReadsZintSymbolsInEverySizeAndScheme)
 {
     for (const ZintCase& c : ZintCases()) {
-        for (int size = 0; size < dm::kSymbolSizeCount; ++size) {
-            const dm::SymbolAttributes& a = dm::kSymbolTable[size];
+        for (int size = 0; size < kBuilderSizeCount; ++size) {
+            const dm::SymbolAttributes& a = Attributes(size);
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(a.rows) + " x " + std::to_string(a.columns));
             const std::string data = FitZintData(c, size);
             if (data.empty())

@@ -17,7 +17,8 @@ ModuleMatrix ZintEncode(const std::string& data, const ZintOptions& options)
     if (!symbol)
         throw ZintError(ZINT_ERROR_MEMORY, "zint symbol not created");
     symbol->symbology = BARCODE_DATAMATRIX;
-    // zint numbers the sizes 1..30 in the same order as the size table.
+    // zint numbers the sizes 1..48 in the same order as the size table
+    // (ECC200 1..30, then the rectangular extension sizes).
     symbol->option_2 = options.sizeIndex >= 0 ? options.sizeIndex + 1 : 0;
     symbol->option_3 = options.sizeIndex >= 0 ? 0 : DM_SQUARE;
     symbol->input_mode = options.gs1 ? GS1_MODE : DATA_MODE;

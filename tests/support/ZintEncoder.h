@@ -11,7 +11,7 @@
 namespace dmtest {
 
 struct ZintOptions {
-    int sizeIndex = -1;        // row of the symbol size table; -1 lets zint choose a square
+    int sizeIndex = -1;        // row of the symbol size table (0..47); -1 lets zint choose a square
     int eci = 0;               // ECI to announce, 0 for none
     bool gs1 = false;          // data in GS1 bracket syntax, FNC1 in first position
 };
