@@ -12,6 +12,8 @@
 #include <cstring>
 #include <new>
 
+#include "PaletteGrey.h"
+
 namespace dorvane {
 
 namespace {
@@ -283,6 +285,8 @@ int LoadUnguarded(const QString& path, DibImage& image, QString* reason)
     if (!image.Create(decoded.width(), decoded.height(), StoredDepth(decoded, header.bitsPerPixel)))
         return Fail(image, reason, QStringLiteral("out of memory"), kLoadOutOfMemory);
     StorePixels(decoded, image);
+    if (!PaletteToGrey(image))
+        return Fail(image, reason, QStringLiteral("out of memory"), kLoadOutOfMemory);
     return kLoadOk;
 }
 

@@ -2,9 +2,10 @@
 // display needed). The picture is kept at the depth the file was decoded to:
 //
 //   file decoded as                         stored as
-//   1-bit indexed                           1 bit, its colour table
-//   4-bit indexed (PNG, BMP)                4 bits, its colour table
-//   2- or 8-bit indexed                     8 bits, its colour table
+//   1-bit indexed, grey ramp table          1 bit, its colour table
+//   4-bit indexed (PNG, BMP), grey ramp     4 bits, its colour table
+//   8-bit indexed, grey ramp table          8 bits, its colour table
+//   indexed with any other colour table     8 bits of grey (see PaletteGrey.h)
 //   8-bit grey                              8 bits, a grey ramp as colour table
 //   16-bit 5-5-5 RGB                        16 bits
 //   24-bit colour (Qt hands it as RGB32)    24 bits, blue, green, red
