@@ -14,7 +14,9 @@
 #include "Inputs.h"
 #include "JsonReport.h"
 #include "Options.h"
+#include "PlainText.h"
 #include "ProgressBar.h"
+#include "TextCharset.h"
 
 namespace {
 
@@ -103,7 +105,8 @@ int main(int argc, char** argv)
             if (c.raw)
                 WriteOut(o.text);
             else
-                WriteOut((prefix ? Bytes(o.path) + ": " : std::string()) + o.text + "\n");
+                WriteOut((prefix ? Bytes(o.path) + ": " : std::string())
+                         + PrintableLine(dorvane::ToUtf8(o.text, o.fnc1)) + "\n");
         }
         std::fflush(stdout);
         if (!c.csvFile.empty())
