@@ -72,6 +72,15 @@ void CBatchDlg::showEvent(QShowEvent* event)
     emit VisibilityChanged();
 }
 
+void CBatchDlg::done(int result)
+{
+    // Close, Escape and the window's close button all end here. A run must
+    // not go on out of sight, loading pictures into the main window.
+    if (m_running)
+        m_stop = 1;
+    QDialog::done(result);
+}
+
 void CBatchDlg::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
@@ -242,7 +251,11 @@ void CBatchDlg::RunAll()
 
             view->m_gridRows = code.GetSize().cy;
             view->m_gridCols = code.GetSize().cx;
-            code.GetCorners(view->m_corners);
+            if (decoded)
+                code.GetCorners(view->m_corners);
+            else
+                for (CPoint& corner : view->m_corners)
+                    corner = {0, 0};
             // Show each symbol found, outline and grid, as the Read command
             // does, at once: the run dispatches no events after a success.
             view->m_found = decoded ? 1 : 0;

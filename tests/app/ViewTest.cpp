@@ -230,16 +230,23 @@ private slots:
         Fixture f;
         f.Load(300, 200);
         f.view.m_roi = {100, 50, 200, 150};
-        // Left edge dragged past the right edge: nothing keeps them in order.
+        // Left edge dragged past the right edge: the two swap places and the
+        // drag goes on with the right edge, so the region stays the right way
+        // round and can be grabbed again.
         f.Mouse(QEvent::MouseMove, QPoint(100, 100), Qt::NoButton);
         f.Mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
         QCOMPARE(f.view.m_dragMode, 1);
         f.Mouse(QEvent::MouseMove, QPoint(250, 20), Qt::LeftButton);
-        QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(250, 50, 200, 150)"));
-        f.Mouse(QEvent::MouseButtonRelease, QPoint(250, 20), Qt::NoButton);
+        QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(200, 50, 250, 150)"));
+        QCOMPARE(f.view.m_dragMode, 2);
+        f.Mouse(QEvent::MouseMove, QPoint(230, 20), Qt::LeftButton);
+        QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(200, 50, 230, 150)"));
+        f.Mouse(QEvent::MouseButtonRelease, QPoint(230, 20), Qt::NoButton);
         QCOMPARE(f.view.m_dragMode, 0);
         f.Mouse(QEvent::MouseMove, QPoint(10, 10), Qt::NoButton);
-        QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(250, 50, 200, 150)"));
+        QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(200, 50, 230, 150)"));
+        f.Mouse(QEvent::MouseMove, QPoint(230, 100), Qt::NoButton);
+        QCOMPARE(f.view.m_hitCode, 2);  // the new right edge grips
 
         // Moving: each axis moves only while the region stays inside.
         f.view.m_roi = {100, 50, 200, 150};
@@ -262,23 +269,31 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<QString>("roi");
+        QTest::addColumn<int>("modeAfter");
         // From (10, 10, 20, 20) in a 100 x 50 image, the last point (15, 15).
-        QTest::newRow("right edge") << 2 << QPoint(40, 0) << "(10, 10, 40, 20)";
-        QTest::newRow("corner 9") << 9 << QPoint(3, 44) << "(3, 10, 20, 44)";
-        QTest::newRow("move") << 16 << QPoint(20, 20) << "(15, 15, 25, 25)";
-        QTest::newRow("move to x 0") << 16 << QPoint(5, 20) << "(10, 15, 20, 25)";
-        QTest::newRow("move to right W") << 16 << QPoint(95, 15) << "(10, 10, 20, 20)";
-        QTest::newRow("move to right W-1") << 16 << QPoint(94, 15) << "(89, 10, 99, 20)";
-        QTest::newRow("move to top 0") << 16 << QPoint(15, 5) << "(10, 10, 20, 20)";
+        QTest::newRow("right edge") << 2 << QPoint(40, 0) << "(10, 10, 40, 20)" << 2;
+        QTest::newRow("corner 9") << 9 << QPoint(3, 44) << "(3, 10, 20, 44)" << 9;
+        QTest::newRow("move") << 16 << QPoint(20, 20) << "(15, 15, 25, 25)" << 16;
+        QTest::newRow("move to x 0") << 16 << QPoint(5, 20) << "(10, 15, 20, 25)" << 16;
+        QTest::newRow("move to right W") << 16 << QPoint(95, 15) << "(10, 10, 20, 20)" << 16;
+        QTest::newRow("move to right W-1") << 16 << QPoint(94, 15) << "(89, 10, 99, 20)" << 16;
+        QTest::newRow("move to top 0") << 16 << QPoint(15, 5) << "(10, 10, 20, 20)" << 16;
+        // Across the opposite edge: the region is put the right way round.
+        QTest::newRow("left past right") << 1 << QPoint(30, 0) << "(20, 10, 30, 20)" << 2;
+        QTest::newRow("bottom past top") << 8 << QPoint(0, 2) << "(10, 2, 20, 10)" << 4;
+        QTest::newRow("corner 5 past both") << 5 << QPoint(25, 30) << "(20, 20, 25, 30)" << 10;
+        QTest::newRow("corner 6 onto left") << 6 << QPoint(10, 15) << "(10, 15, 10, 20)" << 6;
     }
     void dragRoiLimits()
     {
         QFETCH(int, mode);
         QFETCH(QPoint, to);
         QFETCH(QString, roi);
+        QFETCH(int, modeAfter);
         CRect r = {10, 10, 20, 20};
         DragRoi(r, mode, to, QPoint(15, 15), QSize(100, 50));
         QCOMPARE(Rect(r), roi);
+        QCOMPARE(mode, modeAfter);
     }
 
     void drawsTheRegionInGreenWhereTheMappingSays()
