@@ -42,21 +42,10 @@ struct ResultCatcher : FakePrompts {
     }
 };
 
-// A rendered symbol saved as an 8-bit grey PNG; corners in image coordinates.
 QString SymbolImage(TestImages& images, const QString& name, const dmtest::BuiltSymbol& built,
                     dmtest::RenderedSymbol& symbol)
 {
-    dmtest::RenderOptions options;
-    options.moduleSize = 7;
-    options.quietZone = 4;
-    options.rotationDegrees = 10;
-    symbol = dmtest::RenderSymbol(built.modules, options);
-    QImage image(symbol.pixels.width, symbol.pixels.height, QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y),
-                    symbol.pixels.AttachBits() + qsizetype(y) * symbol.pixels.AttachPitch(),
-                    size_t(image.width()));
-    return images.Save(name, image);
+    return images.Symbol(name, built, &symbol);
 }
 
 }  // namespace

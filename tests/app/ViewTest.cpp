@@ -2,11 +2,14 @@
 // mouse, drawing, Zoom X2 and the grid toggle.
 #include <cstring>
 
+#include <QAction>
 #include <QMouseEvent>
 #include <QTest>
 
 #include "CDorvaneDoc.h"
 #include "CDorvaneView.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
 #include "FakePrompts.h"
 #include "DibDisplay.h"
 #include "FileFilters.h"
@@ -364,6 +367,65 @@ private slots:
         QCOMPARE(f.view.m_image.bitsPerPixel, 8);
         QCOMPARE(f.view.m_zoom, 4);
         QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(40, 40, 80, 80)"));
+    }
+
+    // The region is kept from the previous image (a symbol in plain view may
+    // then lie outside it); a double-click or Show > Whole Image Region
+    // gives the whole image back.
+    void wholeImageRegionByDoubleClickOrMenu()
+    {
+        CMainFrame frame;
+        CDorvaneView& view = *frame.GetActiveView();
+        TestImages images;
+        view.ResetRegion();   // no image yet: the initial region stays
+        QCOMPARE(Rect(view.m_roi), QStringLiteral("(0, 0, 999999, 999999)"));
+        QCOMPARE(view.LoadImageFile(images.Grey(QStringLiteral("first.png"), 300, 200)), 0);
+        view.m_roi = {200, 150, 280, 190};
+        QCOMPARE(view.LoadImageFile(images.Grey(QStringLiteral("second.png"), 400, 300)), 0);
+        QCOMPARE(Rect(view.m_roi), QStringLiteral("(200, 150, 280, 190)"));
+        frame.Action(ID_SHOW_WHOLE_REGION)->trigger();
+        QCOMPARE(Rect(view.m_roi), QStringLiteral("(0, 0, 399, 299)"));
+
+        view.m_roi = {10, 10, 20, 20};
+        view.resize(400, 300);
+        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
+        QCOMPARE(Rect(view.m_roi), QStringLiteral("(0, 0, 399, 299)"));
+        QCOMPARE(view.m_dragMode, 0);
+        QVERIFY(!frame.Action(ID_SHOW_WHOLE_REGION)->statusTip().isEmpty());
+    }
+
+    // Zoom X2 takes the outline along with the picture, and the enlarged
+    // picture has no black last row or column.
+    void zoomKeepsTheOverlaysOnThePictureAndNoBlackEdge()
+    {
+        Fixture f;
+        f.Load(40, 40);
+        f.view.m_found = 1;
+        f.view.m_corners[0] = {5, 30};
+        f.view.m_corners[1] = {5, 5};
+        f.view.m_corners[2] = {30, 5};
+        f.view.m_corners[3] = {30, 30};
+        f.view.OnZoomX2();
+        QCOMPARE(f.view.m_image.width, 80);
+        const CPoint* c = f.view.m_corners;
+        QCOMPARE(QList<int>({c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y}),
+                 QList<int>({10, 60, 10, 10, 60, 10, 60, 60}));
+        // Every stored pixel of the uniform picture keeps its grey.
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (f.view.m_image.Row(y)[x] != 200)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is %3").arg(x).arg(y).arg(f.view.m_image.Row(y)[x])));
+        f.view.resize(80, 80);
+        f.view.m_roi = {0, 0, 79, 79};
+        const QImage shot = f.view.grab().toImage();
+        for (int i = 2; i < 78; ++i) {
+            QVERIFY(shot.pixel(78, i) != qRgb(0, 0, 0));
+            QVERIFY(shot.pixel(i, 78) != qRgb(0, 0, 0));
+        }
+        // The outline is drawn where the doubled corners are, not at half size.
+        const QTransform map = ImageToWindow(f.view.size(), QSize(80, 80), false);
+        QCOMPARE(shot.pixel(map.map(QPointF(35, 10)).toPoint()), qRgb(255, 0, 0));
+        QVERIFY(shot.pixel(map.map(QPointF(17, 5)).toPoint()) != qRgb(255, 0, 0));
     }
 
     void zoomRefusesImagesBelowEightBits()
