@@ -13,6 +13,7 @@
 #include "DialogUnits.h"
 #include "FileFilters.h"
 #include "Prompts.h"
+#include "ResultTexts.h"
 
 namespace {
 
@@ -240,7 +241,11 @@ void CBatchDlg::RunAll()
             const bool decoded = result.text.has_value();
             SetItemImage(file, decoded ? kFileRead : kFileNoRead, decoded ? kFileRead : kFileNoRead);
 
-            QTreeWidgetItem* resultItem = AddItem(file, FromBytes(result.ResultLine()));
+            // The tree shows the text's characters; the results file keeps its bytes.
+            QTreeWidgetItem* resultItem = AddItem(
+                file, decoded ? QStringLiteral("Result = \"%1\"")
+                                    .arg(DecodedText(code.GetText(), code.GetTextLen(), code.GetFNC1()))
+                              : FromBytes(result.ResultLine()));
             SetItemImage(resultItem, kResult, kResult);
             if (decoded)
                 resultItem->setData(0, kDecodedRole, QByteArray::fromStdString(*result.text));

@@ -346,7 +346,7 @@ void CDorvaneView::OnRead()
     const int flags = m_reader.Read(&m_dib, &m_code);
     const bool read = (flags & 1) != 0;
     if (read) {
-        m_resultDlg.m_text = DecodedText(m_code.GetText());
+        m_resultDlg.m_text = DecodedText(m_code.GetText(), m_code.GetTextLen(), m_code.GetFNC1());
         m_code.GetCorners(m_corners);
         m_found = 1;
     } else {

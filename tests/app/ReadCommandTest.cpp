@@ -309,6 +309,26 @@ private slots:
         QCOMPARE(info[5], QStringLiteral("File ID 1005"));
     }
 
+    // The dialog shows the text's characters: a symbol that announces UTF-8
+    // by ECI shows "Gé", not its bytes read one by one with the designator.
+    void eciTextShowsItsCharacters()
+    {
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        TestImages images;
+        // ECI 26, then G and the two UTF-8 bytes of é through upper shift.
+        const std::vector<std::uint8_t> data = {241, 27, 'G' + 1, 235, 0xC3 - 127, 235, 0xA9 - 127};
+        dmtest::RenderedSymbol symbol;
+        QCOMPARE(view.LoadImageFile(SymbolImage(images, QStringLiteral("eci.png"),
+                                                dmtest::BuildSymbol(dmtest::SmallestSizeFor(int(data.size())), data),
+                                                symbol)),
+                 0);
+        view.OnRead();
+        QCOMPARE(std::string(view.m_code.GetText()), std::string("]d4\\000026G\xC3\xA9"));
+        QCOMPARE(prompts.shown.value(0).text, QStringLiteral("G\u00e9"));
+    }
+
     void infoText_data()
     {
         QTest::addColumn<QList<int>>("values");  // module cx, cy, file id, position, total
