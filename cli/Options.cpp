@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kTryHarderTimeout = 5000;     // milliseconds
+
 // An integer option's check: a whole number from lo to hi, written out; an
 // empty value is refused too (without this check CLI11 turns it into the
 // option's default without a word).
@@ -107,8 +109,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         ->type_name("N")->check(Within(0, 255))->capture_default_str()->group(props);
     app.add_option("--module-size", r.moduleSize, "Smallest module size looked for, in pixels (2-100)")
         ->type_name("N")->check(Within(2, 100))->capture_default_str()->group(props);
-    app.add_option("--timeout", r.timeout,
-                   "Time limit per image in milliseconds, all --try-harder attempts together (0-86400000, 0 for none)")
+    auto* timeout = app.add_option("--timeout", r.timeout,
+                   "Time limit per image in milliseconds, all its attempts together (0-86400000, 0 for none); "
+                   "with --try-harder the default is " + std::to_string(kTryHarderTimeout))
         ->type_name("MS")->check(Within(0, 86'400'000, " (0: no limit)"))->capture_default_str()->group(props);
     app.add_option("--straightness", r.straightness,
                    "Straightness limit of the finder's edge (0-10000), 0 keeps the reader's")
@@ -163,6 +166,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         exitCode = 2;
         return std::nullopt;
     }
+    // The attempts of --try-harder share the image's time limit: unless the
+    // user set one, they get more than a single read needs.
+    if (c.tryHarder && timeout->count() == 0)
+        r.timeout = kTryHarderTimeout;
     if (!roi.empty())
         r.roi = ParseRoi(roi);
     c.progress = !noProgress;

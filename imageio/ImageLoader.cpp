@@ -215,12 +215,15 @@ int Decode(QByteArray bytes, DibImage& image, QString* reason, const LoadLimits&
     if (const QString damage = FileDamage(bytes); !damage.isEmpty())
         return Fail(image, reason, damage);
 
+    // A .tga file is read as TGA when it is one: its header alone could pass
+    // for another format's (an icon's).
     QByteArray format;
     if (limits.formatHint == "tga") {
-        QBuffer probe(&bytes);
+        QByteArray withFooter = WithTgaFooter(bytes);
+        QBuffer probe(&withFooter);
         probe.open(QIODevice::ReadOnly);
-        if (!QImageReader(&probe).canRead()) {
-            bytes = WithTgaFooter(std::move(bytes));
+        if (QImageReader(&probe, "tga").canRead()) {
+            bytes = std::move(withFooter);
             format = "tga";
         }
     }
