@@ -17,29 +17,19 @@
 namespace {
 
 // Skips one quoted field ("..." with doubled quotes inside); npos when there is none.
-size_t SkipQuoted(const std::string& line, size_t at)
+size_t SkipQuoted(const std::string& text, size_t at)
 {
-    if (at >= line.size() || line[at] != '"')
+    if (at >= text.size() || text[at] != '"')
         return std::string::npos;
-    for (++at; at < line.size(); ++at) {
-        if (line[at] != '"')
+    for (++at; at < text.size(); ++at) {
+        if (text[at] != '"')
             continue;
-        if (at + 1 < line.size() && line[at + 1] == '"')
+        if (at + 1 < text.size() && text[at + 1] == '"')
             ++at;
         else
             return at + 1;
     }
     return std::string::npos;
-}
-
-bool IsResultsLine(const std::string& line)
-{
-    size_t at = SkipQuoted(line, 0);
-    if (at == std::string::npos || at >= line.size() || line[at] != ',')
-        return false;
-    at = SkipQuoted(line, at + 1);
-    return at != std::string::npos && at < line.size() && line[at] == ',' && line.size() >= 2
-           && line.compare(line.size() - 2, 2, ",\r") == 0;
 }
 
 std::string ErrorText(int error)
@@ -75,12 +65,28 @@ int TemporaryBeside(const std::string& path, std::string& name)
 
 bool LooksLikeResultsFile(const std::string& contents)
 {
-    size_t start = 0;
-    while (start < contents.size()) {
-        const size_t end = contents.find('\n', start);
-        if (end == std::string::npos || !IsResultsLine(contents.substr(start, end - start)))
+    size_t at = 0;
+    while (at < contents.size()) {
+        // "FOLDER","FILE", then fields up to a comma and CR LF outside quotes
+        // (a quoted text may hold line breaks of its own).
+        at = SkipQuoted(contents, at);
+        if (at == std::string::npos || at >= contents.size() || contents[at] != ',')
             return false;
-        start = end + 1;
+        at = SkipQuoted(contents, at + 1);
+        if (at == std::string::npos || at >= contents.size() || contents[at] != ',')
+            return false;
+        bool quoted = false;
+        for (++at;; ++at) {
+            if (at + 1 >= contents.size())
+                return false;
+            if (contents[at] == '"')
+                quoted = !quoted;
+            else if (!quoted && contents[at] == '\r' && contents[at + 1] == '\n')
+                break;
+        }
+        if (contents[at - 1] != ',')
+            return false;
+        at += 2;
     }
     return true;
 }

@@ -105,8 +105,8 @@ QString JpegDamage(const QByteArray& bytes)
 }
 
 // GIF: the header, the global colour table, then extension blocks up to the
-// first picture, whose sub-blocks must all be there (the reader decodes that
-// picture only).
+// first picture, whose sub-blocks must all be there and hold enough codes for
+// all its pixels (the reader decodes that picture only).
 QString GifDamage(const QByteArray& bytes)
 {
     const QString truncated = QStringLiteral("truncated GIF file");
@@ -139,8 +139,21 @@ QString GifDamage(const QByteArray& bytes)
         case 0x2C: {                // picture: descriptor, local colour table, code size, sub-blocks
             if (at + 10 > size)
                 return truncated;
-            at += 10 + colourTable(Byte(bytes, at + 9)) + 1;
-            return skipSubBlocks() ? QString() : truncated;
+            const long long pixels = static_cast<long long>(Byte(bytes, at + 5) | Byte(bytes, at + 6) << 8)
+                                     * (Byte(bytes, at + 7) | Byte(bytes, at + 8) << 8);
+            at += 10 + colourTable(Byte(bytes, at + 9));
+            if (at >= size)
+                return truncated;
+            const long long codeBits = std::clamp<long long>(Byte(bytes, at) + 1, 3, 12);
+            ++at;
+            const qsizetype dataStart = at;
+            if (!skipSubBlocks())
+                return truncated;
+            // Each code takes at least codeBits bits and stands for at most
+            // 4096 pixels (the longest string of the code table): data ending
+            // before that many pixels are the start of a picture, not all of it.
+            const long long codes = static_cast<long long>(at - dataStart) * 8 / codeBits;
+            return pixels > codes * 4096 ? truncated : QString();
         }
         default:                    // the trailer before any picture, or bytes the decoder must judge
             return {};
