@@ -8,5 +8,8 @@
 #include "ImageRead.h"
 #include "Inputs.h"
 
+class PixelBudget;
+
+// deliver answers false to stop the run: images not yet started are not read.
 void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings, bool tryHarder, int threads,
-             const std::function<void(size_t index, const ReadOutcome&)>& deliver);
+             PixelBudget* budget, const std::function<bool(size_t index, const ReadOutcome&)>& deliver);

@@ -13,8 +13,10 @@
 #include "DibImage.h"
 #include "ReaderSettings.h"
 
+class PixelBudget;
+
 struct ReadOutcome {
-    QString path;
+    std::string path;            // as the system spells it; "-" is standard input
     bool loaded = false;
     QString loadError;           // why the file could not be loaded
     QString warning;             // e.g. a region of interest that did not fit
@@ -24,7 +26,9 @@ struct ReadOutcome {
     int bitsPerPixel = 0;
 
     int flags = 0;               // answer of CcDMRead::Read
-    bool decoded = false;        // flags bit 1
+    bool decoded = false;        // the read counts (ReadAcceptance.h)
+    bool verified = false;       // ... and its error correction confirmed the text
+    std::string refusal;         // why a read the engine reported does not count
     std::string text;            // the engine's text, every byte of it
     int status = 0;
     int progress = 0;
@@ -39,17 +43,28 @@ struct ReadOutcome {
     int saPosition = 0;
     int saTotal = 0;
     int fileId = 0;
-    int fnc1 = -1;
+    int fnc1 = -1;               // symbology identifier modifier: 2, 3 FNC1, 4 to 6 ECI
     int zoom = 1;                // 2 or 4 when the attempt read an enlarged image
     int margin = 0;              // pixels added on each side before enlarging
     dorvane::ReadFigures figures;
     std::string attempt;         // which attempt these results come from
+    int attempts = 0;            // attempts made
+    bool timedOut = false;       // the time limit ended the attempts early
 };
 
 class ImageReadSession {
 public:
-    // One engine object per session: use one session per thread.
-    ReadOutcome Read(const QString& path, const ReaderSettings& settings, bool tryHarder);
+    // One engine object per session: use one session per thread. With a
+    // budget, each picture takes its pixels from it while it is decoded and
+    // read, and a picture larger than the whole budget is refused.
+    explicit ImageReadSession(PixelBudget* budget = nullptr) : budget_(budget) {}
+
+    // Loads the file (or standard input for "-") and reads it.
+    ReadOutcome Read(const std::string& path, const ReaderSettings& settings, bool tryHarder);
+
+    // Reads a picture already loaded: --timeout bounds all attempts together.
+    void ReadPicture(const dorvane::DibImage& image, const ReaderSettings& settings, bool tryHarder,
+                     ReadOutcome& out);
 
 private:
     enum class Picture { AsLoaded, Zoomed, Enlarged, MarginEnlarged, MarginEnlargedTwice };
@@ -59,6 +74,7 @@ private:
     const dorvane::DibImage* PictureFor(Picture picture, const dorvane::DibImage& image, int& margin, int& zoom);
     void ReadOnce(const dorvane::DibImage& image, const ReaderSettings& settings, ReadOutcome& out, int effort = 0);
 
+    PixelBudget* budget_;
     CcDMRead reader_;
     CDib dib_;
     dorvane::DibImage zoomed_;

@@ -155,21 +155,36 @@ const char* EciCharset(int eci)
     }
 }
 
+std::string SymbologyIdentifier(std::string_view text, int fnc1)
+{
+    if (fnc1 < 0 || fnc1 > 9 || text.size() < 3 || text.substr(0, 2) != "]d" || text[2] != '0' + fnc1)
+        return {};
+    return std::string(text.substr(0, 3));
+}
+
+std::string MessageToUtf8(std::string_view text, int fnc1)
+{
+    text.remove_prefix(SymbologyIdentifier(text, fnc1).size());
+    if (fnc1 >= 4)
+        return FromEciText(text);
+    return Latin1ToUtf8(text);
+}
+
 std::string ToUtf8(std::string_view text, int fnc1)
 {
-    std::string prefix;
-    if (fnc1 >= 0 && text.size() >= 3 && text.substr(0, 2) == "]d" && text[2] == '0' + fnc1) {
-        // The identifier the same message would carry without ECI.
-        if (fnc1 >= 5)
-            prefix = "]d" + std::to_string(fnc1 - 3);
-        else if (fnc1 < 4)
-            prefix = text.substr(0, 3);
-        text.remove_prefix(3);
-    }
-    if (fnc1 >= 4)
-        return prefix + FromEciText(text);
-    std::string out = prefix;
-    AppendSegment(text, kLatin1, out);
+    std::string prefix = SymbologyIdentifier(text, fnc1);
+    // The identifier the same message would carry without ECI.
+    if (fnc1 == 4)
+        prefix.clear();
+    else if (fnc1 >= 5 && !prefix.empty())
+        prefix = "]d" + std::to_string(fnc1 - 3);
+    return prefix + MessageToUtf8(text, fnc1);
+}
+
+std::string Latin1ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    AppendSegment(bytes, kLatin1, out);
     return out;
 }
 

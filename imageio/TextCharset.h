@@ -33,6 +33,17 @@ std::string ToUtf8(std::string_view text, int fnc1);
 // when the text starts with "]d4", "]d5" or "]d6".
 std::string ToUtf8(std::string_view text);
 
+// The message alone, as ToUtf8 gives it but without any symbology identifier
+// (for outputs that carry the identifier in a field of its own).
+std::string MessageToUtf8(std::string_view text, int fnc1);
+
+// The symbology identifier at the front of the text as the engine wrote it
+// ("]d2" ... "]d6"), empty when the read's modifier says there is none.
+std::string SymbologyIdentifier(std::string_view text, int fnc1);
+
+// Bytes taken as ISO 8859-1 (file names that are not UTF-8, for example).
+std::string Latin1ToUtf8(std::string_view bytes);
+
 // The character set glibc's iconv knows an ECI by, or nullptr when the ECI
 // names no character set this reader knows.
 const char* EciCharset(int eci);
