@@ -8,5 +8,9 @@
 #include "ImageRead.h"
 #include "Inputs.h"
 
+// One item of the list: the image read, or the reason there is nothing to read.
+ReadOutcome ReadItem(ImageReadSession& session, const InputItem& item, const ReaderSettings& settings,
+                     bool tryHarder);
+
 void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings, bool tryHarder, int threads,
              const std::function<void(size_t index, const ReadOutcome&)>& deliver);

@@ -94,6 +94,7 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
 {
     // The same calls, in the same order, as the desktop program's Read command.
     dib_.SetMirror(s.mirror, false);
+    out.mirrored = s.mirror;
     image.AttachTo(dib_);
     if (s.roi) {
         const CRect roi = Transformed(*s.roi, out.margin, out.zoom);
@@ -106,6 +107,12 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
     // module size of the previous read in place, and a failed read would then
     // report another image's geometry (and differ with the thread it ran on).
     CcDMCode code;
+    ApplySettings(s, effort, code);
+    TakeResults(reader_.Read(&dib_, &code), code, out);
+}
+
+void ApplySettings(const ReaderSettings& s, int effort, CcDMCode& code)
+{
     code.Initialise(1);
     code.SetContrast(s.edgeThreshold);
     code.SetEdgeAdapt(s.adaptive);
@@ -119,8 +126,11 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
         code.SetStraight(s.straightness);
     if (s.gap > 0)
         code.SetMaxGap(s.gap);
+}
 
-    out.flags = reader_.Read(&dib_, &code);
+void TakeResults(int flags, const CcDMCode& code, ReadOutcome& out)
+{
+    out.flags = flags;
     out.decoded = (out.flags & 1) != 0;
     out.text.clear();
     if (const char* text = code.GetText(); text && code.GetTextLen() > 0)
@@ -189,13 +199,25 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
 {
     ReadOutcome out;
     out.path = path;
+    DibImage image;
+    if (dorvane::LoadImageFile(path, image, &out.loadError) != dorvane::kLoadOk)
+        return out;
+    // Trying harder includes the engine's second, slower look at symbols it
+    // finds but cannot sample.
+    const int effort = tryHarder && !settings.noFallback ? 1 : 0;
+    out = ReadImage(image, settings, tryHarder, effort);
+    out.path = path;
+    return out;
+}
+
+ReadOutcome ImageReadSession::ReadImage(const DibImage& image, const ReaderSettings& settings, bool tryHarder,
+                                        int effort)
+{
+    ReadOutcome out;
     zoomed_.Clear();
     enlarged_.Clear();
     margined_.Clear();
     margined4_.Clear();
-    DibImage image;
-    if (dorvane::LoadImageFile(path, image, &out.loadError) != dorvane::kLoadOk)
-        return out;
     out.loaded = true;
     out.width = image.width;
     out.height = image.height;
@@ -204,9 +226,6 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
     const Picture given = settings.zoom ? Picture::Zoomed : Picture::AsLoaded;
     out.attempt = "as given";
     const DibImage* first = PictureFor(given, image, out.margin, out.zoom);
-    // Trying harder includes the engine's second, slower look at symbols it
-    // finds but cannot sample.
-    const int effort = tryHarder && !settings.noFallback ? 1 : 0;
     ReadOnce(*first, settings, out, effort);
     out.totalReadTime = out.readTime;
     if (out.decoded || !tryHarder)

@@ -42,14 +42,26 @@ struct ReadOutcome {
     int fnc1 = -1;
     int zoom = 1;                // 2 or 4 when the attempt read an enlarged image
     int margin = 0;              // pixels added on each side before enlarging
+    bool mirrored = false;       // the attempt read the mirrored view (corners are in its coordinates)
     dorvane::ReadFigures figures;
     std::string attempt;         // which attempt these results come from
 };
+
+// The reader properties set on a fresh engine record, as the desktop
+// program's Read command sets them, with the given effort.
+void ApplySettings(const ReaderSettings& settings, int effort, CcDMCode& code);
+
+// The results of a read (the answer of CcDMRead::Read and its record) into out.
+void TakeResults(int flags, const CcDMCode& code, ReadOutcome& out);
 
 class ImageReadSession {
 public:
     // One engine object per session: use one session per thread.
     ReadOutcome Read(const QString& path, const ReaderSettings& settings, bool tryHarder);
+    // Reads a picture already in memory, as Read reads a loaded file; effort
+    // is the engine's (Read uses 1 when trying harder, else 0).
+    ReadOutcome ReadImage(const dorvane::DibImage& image, const ReaderSettings& settings, bool tryHarder,
+                          int effort);
 
 private:
     enum class Picture { AsLoaded, Zoomed, Enlarged, MarginEnlarged, MarginEnlargedTwice };

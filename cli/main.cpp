@@ -1,6 +1,5 @@
 // dmread: reads Data Matrix ECC200 symbols in image files.
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -12,7 +11,7 @@
 #include "BatchResultsFile.h"
 #include "Diagnostics.h"
 #include "Inputs.h"
-#include "JsonReport.h"
+#include "OutputLines.h"
 #include "Options.h"
 #include "ProgressBar.h"
 
@@ -26,29 +25,15 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         std::fprintf(Diagnostics(), "dmread: %s\n", message.toLocal8Bit().constData());
 }
 
-std::string Bytes(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 void Complain(ProgressBar& bar, const QString& path, const QString& what)
 {
     bar.Clear();
-    std::fprintf(Diagnostics(), "dmread: %s: %s\n", Bytes(path).c_str(), what.toLocal8Bit().constData());
+    std::fprintf(Diagnostics(), "dmread: %s: %s\n", PathBytes(path).c_str(), what.toLocal8Bit().constData());
 }
 
 void WriteOut(const std::string& bytes)
 {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-}
-
-dorvane::BatchEntry CsvEntry(const ReadOutcome& o)
-{
-    const QFileInfo info(o.path);
-    dorvane::BatchEntry entry{Bytes(info.absolutePath()), Bytes(info.fileName()), {}};
-    if (o.loaded)
-        entry.results.push_back(dorvane::MakeBatchResult(o.decoded ? o.text : std::string(), o.figures));
-    return entry;
 }
 
 }  // namespace
@@ -98,12 +83,9 @@ int main(int argc, char** argv)
         allRead = allRead && o.decoded;
 
         if (c.json) {
-            WriteOut(JsonRecord(o, Bytes(o.path)) + "\n");
+            WriteOut(JsonLine(o));
         } else if (o.decoded) {
-            if (c.raw)
-                WriteOut(o.text);
-            else
-                WriteOut((prefix ? Bytes(o.path) + ": " : std::string()) + o.text + "\n");
+            WriteOut(c.raw ? o.text : TextLine(o, prefix));
         }
         std::fflush(stdout);
         if (!c.csvFile.empty())
