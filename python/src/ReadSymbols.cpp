@@ -56,6 +56,7 @@ Symbol ToSymbol(const ReadOutcome& o, int width, int height)
     Symbol s;
     s.bytes = o.text;
     s.text = SymbolTextUtf8(o.text, o.fnc1);
+    s.symbologyIdentifier = SymbologyIdentifier(o.text, o.fnc1);
     s.rows = o.symbolSize.cy;
     s.columns = o.symbolSize.cx;
     // The corners are in the view the engine read: possibly mirrored, with a

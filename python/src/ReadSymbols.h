@@ -31,6 +31,7 @@ struct StructuredAppend {
 struct Symbol {
     std::string text;                  // UTF-8
     std::string bytes;                 // the engine's text, every byte of it
+    std::string symbologyIdentifier;   // "]d2" and the like, empty when none
     int rows = 0;
     int columns = 0;
     std::array<std::array<int, 2>, 4> corners{};   // (x, y) in picture coordinates

@@ -115,8 +115,17 @@ bool IsDigit(char c)
 
 }  // namespace
 
-std::string SymbolTextUtf8(const std::string& text, int fnc1)
+std::string SymbologyIdentifier(const std::string& text, int fnc1)
 {
+    if (fnc1 < 0)
+        return {};
+    const std::string prefix = "]d" + std::to_string(fnc1);
+    return text.compare(0, prefix.size(), prefix) == 0 ? prefix : std::string();
+}
+
+std::string SymbolTextUtf8(const std::string& engineText, int fnc1)
+{
+    const std::string text = engineText.substr(SymbologyIdentifier(engineText, fnc1).size());
     std::string out;
     if (fnc1 < 4) {
         AppendLatin1(text, out);

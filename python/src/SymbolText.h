@@ -8,7 +8,13 @@
 
 namespace dorvane::python {
 
-// fnc1: the record's GetFNC1() (4 and above: the text carries ECI designators).
+// The symbology identifier the engine puts in front of the text ("]d2" for
+// FNC1 in first position, "]d4" with an ECI...), or empty when there is none.
+// fnc1: the record's GetFNC1().
+std::string SymbologyIdentifier(const std::string& engineText, int fnc1);
+
+// The message as UTF-8: without the symbology identifier and the ECI
+// designators, each stretch in the character set its ECI announces.
 std::string SymbolTextUtf8(const std::string& engineText, int fnc1);
 
 }  // namespace dorvane::python

@@ -144,10 +144,18 @@ PYBIND11_MODULE(_dorvane, m)
     py::class_<Symbol>(m, "Symbol", "A Data Matrix symbol read in a picture.")
         .def_property_readonly("text", [](const Symbol& s) { return py::str(s.text); },
                                "The decoded message as text: ISO 8859-1 unless the symbol announces another "
-                               "character set (ECI).")
+                               "character set (ECI); without the symbology identifier and ECI designators.")
         .def_property_readonly("bytes", [](const Symbol& s) { return py::bytes(s.bytes); },
-                               "The decoded bytes as the reader gives them (ECI designators as \\\\NNNNNN, "
-                               "FNC1 as GS, 0x1D).")
+                               "The decoded bytes as the reader gives them: symbology identifier (]d2...) first "
+                               "when there is one, ECI designators as \\\\NNNNNN, FNC1 as GS (0x1D).")
+        .def_property_readonly("symbology_identifier",
+                               [](const Symbol& s) -> py::object {
+                                   if (s.symbologyIdentifier.empty())
+                                       return py::none();
+                                   return py::str(s.symbologyIdentifier);
+                               },
+                               "\"]d2\" (GS1: FNC1 first), \"]d3\" (FNC1 second), \"]d4\" to \"]d6\" (with an ECI), "
+                               "or None.")
         .def_property_readonly("size", [](const Symbol& s) { return py::make_tuple(s.rows, s.columns); },
                                "(rows, columns) of modules.")
         .def_property_readonly("corners", &Corners,
