@@ -2,6 +2,8 @@
 picture the module takes, the symbol's fields and the reading options."""
 
 import concurrent.futures
+import threading
+import time
 
 import numpy
 import pytest
@@ -238,3 +240,25 @@ def test_threads_read_what_one_thread_reads(tmp_path):
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
         together = list(pool.map(lambda p: module_symbol(dorvane.read(p)), pictures * 3))
     assert together == alone * 3
+
+
+def test_the_gil_is_free_while_a_picture_is_read():
+    # Noise keeps the reader busy until its time limit; meanwhile this thread runs Python.
+    noise = (numpy.random.default_rng(1).random((1500, 1500)) * 255).astype(numpy.uint8)
+    started = []
+
+    def read():
+        started.append(time.perf_counter())
+        dorvane.read(noise, timeout_ms=400)
+
+    reader = threading.Thread(target=read)
+    reader.start()
+    while not started:
+        pass
+    # Count during the first 200 ms of the 400 ms read. Were the GIL held,
+    # this thread would run again only after the read, past the end.
+    steps = 0
+    while time.perf_counter() < started[0] + 0.2:
+        steps += 1
+    reader.join()
+    assert steps > 1000
