@@ -6,8 +6,6 @@
 
 using nlohmann::json;
 
-namespace {
-
 std::string Latin1ToUtf8(const std::string& bytes)
 {
     std::string out;
@@ -23,6 +21,8 @@ std::string Latin1ToUtf8(const std::string& bytes)
     }
     return out;
 }
+
+namespace {
 
 // Full-precision doubles read badly in a report.
 double Round(double v, double scale)

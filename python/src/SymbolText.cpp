@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "JsonReport.h"
+
 namespace dorvane::python {
 
 namespace {
@@ -59,15 +61,7 @@ const char* CharsetOfEci(int eci)
 
 void AppendLatin1(const std::string& bytes, std::string& out)
 {
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | b >> 6);
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
+    out += Latin1ToUtf8(bytes);
 }
 
 // Bytes of one ECI's stretch as UTF-8; bytes the character set does not

@@ -88,7 +88,7 @@ std::vector<Symbol> ReadArray(py::buffer pixels, const ReadRequest& request)
     return ReadPicture(view, request);
 }
 
-std::vector<Symbol> ReadFile(const py::bytes& path, const ReadRequest& request)
+std::vector<Symbol> ReadFile(py::bytes path, const ReadRequest& request)
 {
     const std::string name = path;
     dorvane::DibImage image;
@@ -105,6 +105,23 @@ std::vector<Symbol> ReadFile(const py::bytes& path, const ReadRequest& request)
         CheckRoi(*request.roi, image.width, image.height);
     const py::gil_scoped_release unlocked;
     return ReadPicture(image, request);
+}
+
+// A read function with the reader's options as keywords.
+template <typename Input>
+void DefineRead(py::module_& m, const char* name, const char* input,
+                std::vector<Symbol> (*read)(Input, const ReadRequest&), const char* doc)
+{
+    m.def(
+        name,
+        [read](Input in, int effort, int timeoutMs, bool tryHarder, std::optional<int> moduleSize,
+               std::optional<int> rows, std::optional<int> columns, bool mirror, bool ecc, std::optional<Roi> roi) {
+            return read(in, MakeRequest(effort, timeoutMs, tryHarder, moduleSize, rows, columns, mirror, ecc, roi));
+        },
+        py::arg(input), py::kw_only(), py::arg("effort") = 2, py::arg("timeout_ms") = 1000,
+        py::arg("try_harder") = false, py::arg("module_size") = py::none(), py::arg("rows") = py::none(),
+        py::arg("columns") = py::none(), py::arg("mirror") = false, py::arg("ecc") = true,
+        py::arg("roi") = py::none(), doc);
 }
 
 std::string Repr(const Symbol& s)
@@ -174,31 +191,10 @@ PYBIND11_MODULE(_dorvane, m)
         .def_readonly("read_time", &Symbol::readTime, "Seconds the reader took.")
         .def("__repr__", &Repr);
 
-    m.def(
-        "read_array",
-        [](py::buffer pixels, int effort, int timeoutMs, bool tryHarder, std::optional<int> moduleSize,
-           std::optional<int> rows, std::optional<int> columns, bool mirror, bool ecc, std::optional<Roi> roi) {
-            return ReadArray(pixels,
-                             MakeRequest(effort, timeoutMs, tryHarder, moduleSize, rows, columns, mirror, ecc, roi));
-        },
-        py::arg("pixels"), py::kw_only(), py::arg("effort") = 2, py::arg("timeout_ms") = 1000,
-        py::arg("try_harder") = false, py::arg("module_size") = py::none(), py::arg("rows") = py::none(),
-        py::arg("columns") = py::none(), py::arg("mirror") = false, py::arg("ecc") = true,
-        py::arg("roi") = py::none(),
-        "Reads the symbols in a uint8 buffer of shape (height, width) or (height, width, 3 or 4).");
-
-    m.def(
-        "read_file",
-        [](const py::bytes& path, int effort, int timeoutMs, bool tryHarder, std::optional<int> moduleSize,
-           std::optional<int> rows, std::optional<int> columns, bool mirror, bool ecc, std::optional<Roi> roi) {
-            return ReadFile(path,
-                            MakeRequest(effort, timeoutMs, tryHarder, moduleSize, rows, columns, mirror, ecc, roi));
-        },
-        py::arg("path"), py::kw_only(), py::arg("effort") = 2, py::arg("timeout_ms") = 1000,
-        py::arg("try_harder") = false, py::arg("module_size") = py::none(), py::arg("rows") = py::none(),
-        py::arg("columns") = py::none(), py::arg("mirror") = false, py::arg("ecc") = true,
-        py::arg("roi") = py::none(),
-        "Reads the symbols in an image file (path as bytes), loaded as dmread loads it.");
+    DefineRead<py::buffer>(m, "read_array", "pixels", &ReadArray,
+                           "Reads the symbols in a uint8 buffer of shape (height, width) or (height, width, 3 or 4).");
+    DefineRead<py::bytes>(m, "read_file", "path", &ReadFile,
+                          "Reads the symbols in an image file (path as bytes), loaded as dmread loads it.");
 
     m.def(
         "expand_inputs",
