@@ -68,7 +68,8 @@ def main():
     megapixels = sum(p.size for p in batch) / 1e6
 
     def read(p):
-        return summary(dorvane.read(p, effort=args.effort))
+        # No time limit, so that the results do not depend on how busy the machine is.
+        return summary(dorvane.read(p, effort=args.effort, timeout_ms=0))
 
     one, one_cpu, alone = timed(lambda: [read(p) for p in batch], args.repeat)
     with concurrent.futures.ThreadPoolExecutor(args.threads) as pool:

@@ -235,10 +235,11 @@ def test_threads_read_what_one_thread_reads(tmp_path):
         render(tmp_path / f"{i}.pgm", f"THREAD {i:03d}", module=4 + i % 3, rotate=7 * i, width=170, height=170)[0]
         for i in range(12)
     ]
-    alone = [module_symbol(dorvane.read(p)) for p in pictures]
+    # No time limit: on a busy machine a limit would decide the results.
+    alone = [module_symbol(dorvane.read(p, timeout_ms=0)) for p in pictures]
     assert all(s is not None for s in alone)
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
-        together = list(pool.map(lambda p: module_symbol(dorvane.read(p)), pictures * 3))
+        together = list(pool.map(lambda p: module_symbol(dorvane.read(p, timeout_ms=0)), pictures * 3))
     assert together == alone * 3
 
 
