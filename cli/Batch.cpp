@@ -7,8 +7,6 @@
 #include <optional>
 #include <thread>
 
-namespace {
-
 ReadOutcome ReadItem(ImageReadSession& session, const InputItem& item, const ReaderSettings& settings,
                      bool tryHarder)
 {
@@ -19,8 +17,6 @@ ReadOutcome ReadItem(ImageReadSession& session, const InputItem& item, const Rea
     outcome.loadError = item.error;
     return outcome;
 }
-
-}  // namespace
 
 void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings, bool tryHarder, int threads,
              PixelBudget* budget, const std::function<bool(size_t, const ReadOutcome&)>& deliver)

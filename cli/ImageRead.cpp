@@ -101,6 +101,7 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
 {
     // The same calls, in the same order, as the desktop program's Read command.
     dib_.SetMirror(s.mirror, false);
+    out.mirrored = s.mirror;
     image.AttachTo(dib_);
     if (s.roi) {
         const CRect roi = Transformed(*s.roi, out.margin, out.zoom);
@@ -113,6 +114,16 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
     // module size of the previous read in place, and a failed read would then
     // report another image's geometry (and differ with the thread it ran on).
     CcDMCode code;
+    ApplySettings(s, effort, code);
+    TakeResults(reader_.Read(&dib_, &code), code, out);
+    const Acceptance accepted = Accept(out, s);
+    out.decoded = accepted.read;
+    out.verified = accepted.verified;
+    out.refusal = accepted.refusal;
+}
+
+void ApplySettings(const ReaderSettings& s, int effort, CcDMCode& code)
+{
     code.Initialise(1);
     code.SetContrast(s.edgeThreshold);
     code.SetEdgeAdapt(s.adaptive);
@@ -126,8 +137,12 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
         code.SetStraight(s.straightness);
     if (s.gap > 0)
         code.SetMaxGap(s.gap);
+}
 
-    out.flags = reader_.Read(&dib_, &code);
+void TakeResults(int flags, const CcDMCode& code, ReadOutcome& out)
+{
+    out.flags = flags;
+    out.decoded = (out.flags & 1) != 0;
     out.text.clear();
     if (const char* text = code.GetText(); text && code.GetTextLen() > 0)
         out.text.assign(text, static_cast<size_t>(code.GetTextLen()));
@@ -147,11 +162,6 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
     out.fnc1 = code.GetFNC1();
     out.figures = {out.moduleSize.cx, out.moduleSize.cy, out.readTime, out.angle,
                    out.errorCount, code.GetMinModuleSize(), code.GetContrast()};
-
-    const Acceptance accepted = Accept(out, s);
-    out.decoded = accepted.read;
-    out.verified = accepted.verified;
-    out.refusal = accepted.refusal;
 }
 
 const DibImage* ImageReadSession::PictureFor(Picture picture, const DibImage& image, int& margin, int& zoom)
@@ -230,8 +240,16 @@ ReadOutcome ImageReadSession::Read(const std::string& path, const ReaderSettings
     return out;
 }
 
+ReadOutcome ImageReadSession::ReadImage(const DibImage& image, const ReaderSettings& settings, bool tryHarder,
+                                        int effort)
+{
+    ReadOutcome out;
+    ReadPicture(image, settings, tryHarder, out, effort);
+    return out;
+}
+
 void ImageReadSession::ReadPicture(const DibImage& image, const ReaderSettings& settings, bool tryHarder,
-                                   ReadOutcome& out)
+                                   ReadOutcome& out, int effort)
 {
     zoomed_.Clear();
     enlarged_.Clear();
@@ -252,12 +270,13 @@ void ImageReadSession::ReadPicture(const DibImage& image, const ReaderSettings& 
         return used < settings.timeout ? static_cast<int>(settings.timeout - used) : -1;
     };
 
+    // Trying harder includes the engine's second, slower look at symbols it
+    // finds but cannot sample, unless the caller chose the effort.
+    if (effort < 0)
+        effort = tryHarder && !settings.noFallback ? 1 : 0;
     const Picture given = settings.zoom ? Picture::Zoomed : Picture::AsLoaded;
     out.attempt = "as given";
     const DibImage* first = PictureFor(given, image, out.margin, out.zoom);
-    // Trying harder includes the engine's second, slower look at symbols it
-    // finds but cannot sample.
-    const int effort = tryHarder && !settings.noFallback ? 1 : 0;
     ReadOnce(*first, settings, out, effort);
     out.totalReadTime = out.readTime;
     if (out.decoded || !tryHarder)

@@ -46,11 +46,19 @@ struct ReadOutcome {
     int fnc1 = -1;               // symbology identifier modifier: 2, 3 FNC1, 4 to 6 ECI
     int zoom = 1;                // 2 or 4 when the attempt read an enlarged image
     int margin = 0;              // pixels added on each side before enlarging
+    bool mirrored = false;       // the attempt read the mirrored view (corners are in its coordinates)
     dorvane::ReadFigures figures;
     std::string attempt;         // which attempt these results come from
     int attempts = 0;            // attempts made
     bool timedOut = false;       // the time limit ended the attempts early
 };
+
+// The reader properties set on a fresh engine record, as the desktop
+// program's Read command sets them, with the given effort.
+void ApplySettings(const ReaderSettings& settings, int effort, CcDMCode& code);
+
+// The results of a read (the answer of CcDMRead::Read and its record) into out.
+void TakeResults(int flags, const CcDMCode& code, ReadOutcome& out);
 
 class ImageReadSession {
 public:
@@ -63,8 +71,12 @@ public:
     ReadOutcome Read(const std::string& path, const ReaderSettings& settings, bool tryHarder);
 
     // Reads a picture already loaded: --timeout bounds all attempts together.
+    // effort: the engine's; -1 takes 1 when trying harder (unless the
+    // settings leave the fallback out), else 0.
     void ReadPicture(const dorvane::DibImage& image, const ReaderSettings& settings, bool tryHarder,
-                     ReadOutcome& out);
+                     ReadOutcome& out, int effort = -1);
+    ReadOutcome ReadImage(const dorvane::DibImage& image, const ReaderSettings& settings, bool tryHarder,
+                          int effort);
 
 private:
     enum class Picture { AsLoaded, Zoomed, Enlarged, MarginEnlarged, MarginEnlargedTwice };

@@ -14,7 +14,7 @@
 #include "Diagnostics.h"
 #include "FileNames.h"
 #include "Inputs.h"
-#include "JsonReport.h"
+#include "OutputLines.h"
 #include "Options.h"
 #include "PixelBudget.h"
 #include "PlainText.h"
@@ -60,25 +60,6 @@ int OutputFailed()
     std::fprintf(Diagnostics(), "dmread: cannot write the output: %s\n",
                  std::strerror(g_outputError ? g_outputError : EIO));
     return 2;
-}
-
-dorvane::BatchEntry CsvEntry(const ReadOutcome& o)
-{
-    dorvane::BatchEntry entry;
-    if (o.path == kStandardInput) {
-        entry.file = o.path;
-    } else {
-        const std::filesystem::path absolute = std::filesystem::absolute(o.path).lexically_normal();
-        entry.folder = absolute.parent_path().native();
-        entry.file = absolute.filename().native();
-    }
-    if (o.loaded) {
-        dorvane::BatchResult result = dorvane::MakeBatchResult(o.decoded ? o.text : std::string(), o.figures);
-        if (o.decoded && !o.verified)
-            result.details.push_back("Error correction = off");
-        entry.results.push_back(std::move(result));
-    }
-    return entry;
 }
 
 }  // namespace
@@ -135,13 +116,9 @@ int main(int argc, char** argv)
         allRead = allRead && o.decoded && (o.verified || c.acceptUnverified);
 
         if (c.json) {
-            outputWritten = WriteOut(JsonRecord(o, o.path) + "\n");
+            outputWritten = WriteOut(JsonLine(o));
         } else if (o.decoded) {
-            if (c.raw)
-                outputWritten = WriteOut(o.text);
-            else
-                outputWritten = WriteOut((prefix ? PrintableName(o.path) + ": " : std::string())
-                                         + PrintableLine(dorvane::ToUtf8(o.text, o.fnc1)) + "\n");
+            outputWritten = WriteOut(c.raw ? o.text : TextLine(o, prefix));
         }
         if (!c.csvFile.empty())
             csv.push_back(CsvEntry(o));
