@@ -75,6 +75,7 @@ std::string JsonRecord(const ReadOutcome& o, const std::string& fileName)
     j["progress"] = o.progress;
     j["flags"] = o.flags;
     j["attempt"] = o.attempt;
+    j["attempts"] = o.attempts;
     j["image"] = {{"width", o.width}, {"height", o.height}, {"bits_per_pixel", o.bitsPerPixel}, {"zoom", o.zoom}, {"margin", o.margin}};
     j["size"] = {{"rows", o.symbolSize.cy}, {"columns", o.symbolSize.cx}};
     json corners = json::array();

@@ -33,6 +33,7 @@ TEST(DmreadLimits, TimeoutCoversEveryAttemptOfAnImage)
     const auto j = nlohmann::json::parse(run.out.toStdString());
     EXPECT_EQ(j["decoded"], false);
     EXPECT_EQ(j["timed_out"], true);
+    EXPECT_LT(j["attempts"].get<int>(), 12) << "the limit was reached before the last attempt";
     EXPECT_LT(j["read_time"].get<double>(), 0.3) << "six times the limit, half of one limit per attempt";
 }
 

@@ -160,12 +160,14 @@ TEST(DmreadRead, MirrorAndTryHarder)
     const QString mirrored = MirroredHello(dir);
     EXPECT_EQ(RunDmread({mirrored}).exitCode, 1);
     EXPECT_EQ(RunDmread({"--mirror", mirrored}).out, "Hello, Dorvane!\n");
-    const DmreadRun harder = RunDmread({"--json", "--try-harder", mirrored});
+    // No time limit: the attempts before the mirrored one share the image's
+    // limit, and take seconds in a sanitizer build.
+    const DmreadRun harder = RunDmread({"--json", "--try-harder", "--timeout", "0", mirrored});
     EXPECT_EQ(harder.exitCode, 0);
     const auto j = nlohmann::json::parse(harder.out.toStdString());
     EXPECT_EQ(j["text"], "Hello, Dorvane!");
     EXPECT_EQ(j["attempt"], "mirrored");
-    const DmreadRun plain = RunDmread({"--try-harder", mirrored});
+    const DmreadRun plain = RunDmread({"--try-harder", "--timeout", "0", mirrored});
     EXPECT_EQ(plain.out, "Hello, Dorvane!\n");
     EXPECT_TRUE(plain.err.contains("read by the attempt: mirrored")) << plain.err.toStdString();
 }
