@@ -97,7 +97,7 @@ TEST(TextCharset, MessageLeavesTheIdentifierOut)
         {std::string("]d4\\000025\x04\x14\x00\x30", 14), 4, "Д0"},                       // UTF-16BE
         {"]d4\\000020\x93\xFA\x96\x7B", 4, "日本"},                     // Shift JIS
         {"]d4\\000026a\xFF" "b", 4, "a\xEF\xBF\xBD" "b"},              // not UTF-8: U+FFFD, then on
-        {"]d4\\000026\xE2\x82", 4, "\xEF\xBF\xBD\xEF\xBF\xBD"},         // cut at the end
+        {"]d4\\000026\xE2\x82", 4, "\xEF\xBF\xBD"},                 // cut at the end: one U+FFFD
         {"]d4\\000999\xE9", 4, "\\000999\xEF\xBF\xBD"},                // no known set: designator shown
         {"]d5\\000026\xC3\xA9", 5, "é"},
         {"]d4\\12x", 4, "\\12x"},                                        // not a designator
