@@ -27,4 +27,5 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     ok->setDefault(true);
     dlu::Place(ok, IDOK, 162, 7, 50, 14);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    dlu::FitTexts(this);
 }

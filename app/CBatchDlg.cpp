@@ -13,6 +13,7 @@
 #include "DialogUnits.h"
 #include "FileFilters.h"
 #include "Prompts.h"
+#include "ResultTexts.h"
 
 namespace {
 
@@ -70,6 +71,15 @@ void CBatchDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     emit VisibilityChanged();
+}
+
+void CBatchDlg::done(int result)
+{
+    // Close, Escape and the window's close button all end here. A run must
+    // not go on out of sight, loading pictures into the main window.
+    if (m_running)
+        m_stop = 1;
+    QDialog::done(result);
 }
 
 void CBatchDlg::hideEvent(QHideEvent* event)
@@ -226,7 +236,11 @@ void CBatchDlg::RunAll()
             const bool decoded = result.text.has_value();
             SetItemImage(file, decoded ? kFileRead : kFileNoRead, decoded ? kFileRead : kFileNoRead);
 
-            QTreeWidgetItem* resultItem = AddItem(file, FromBytes(result.ResultLine()));
+            // The tree shows the text's characters; the results file keeps its bytes.
+            QTreeWidgetItem* resultItem = AddItem(
+                file, decoded ? QStringLiteral("Result = \"%1\"")
+                                    .arg(DecodedText(code.GetText(), code.GetTextLen(), code.GetFNC1()))
+                              : FromBytes(result.ResultLine()));
             SetItemImage(resultItem, kResult, kResult);
             if (decoded)
                 resultItem->setData(0, kDecodedRole, QByteArray::fromStdString(*result.text));
@@ -237,7 +251,11 @@ void CBatchDlg::RunAll()
 
             view->m_gridRows = code.GetSize().cy;
             view->m_gridCols = code.GetSize().cx;
-            code.GetCorners(view->m_corners);
+            if (decoded)
+                code.GetCorners(view->m_corners);
+            else
+                for (CPoint& corner : view->m_corners)
+                    corner = {0, 0};
             // Show each symbol found, outline and grid, as the Read command
             // does, at once: the run dispatches no events after a success.
             view->m_found = decoded ? 1 : 0;

@@ -51,6 +51,8 @@ public:
     // Asks a run to end at its next check; with closeAfter, the main window
     // is closed once the run has returned.
     void RequestStop(bool closeAfter);
+    // Hides the dialog; a run in progress is stopped first, as Stop does.
+    void done(int result) override;
 
     // The tree's content as the results file takes it.
     std::vector<dorvane::BatchEntry> Entries() const;

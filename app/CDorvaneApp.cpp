@@ -1,10 +1,11 @@
 #include "CDorvaneApp.h"
 
-#include <QMessageBox>
+#include <QFileInfo>
 
 #include "CDorvaneDoc.h"
+#include "CDorvaneView.h"
 #include "CMainFrame.h"
-#include "Prompts.h"
+#include "RecentFiles.h"
 
 CDorvaneApp::CDorvaneApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -31,13 +32,15 @@ bool CDorvaneApp::InitInstance()
 
 bool CDorvaneApp::ProcessShellCommand(CMainFrame& frame, const QStringList& arguments)
 {
-    CDorvaneDoc* doc = frame.GetActiveDocument();
+    if (!frame.GetActiveDocument()->OnNewDocument())
+        return false;
     if (arguments.isEmpty())
-        return doc->OnNewDocument();
-    const QString& path = arguments.first();
-    if (doc->OnOpenDocument(path))
         return true;
-    Prompts::Current().Message(nullptr, QMessageBox::Warning,
-                               QStringLiteral("Cannot open the file %1.").arg(path));
-    return false;
+    // An image named on the command line (a file manager's "open with") is
+    // loaded and shown as File > Open shows it; one that cannot be loaded
+    // gets File > Open's message and the program stays up with an empty view.
+    const QString& path = arguments.first();
+    if (frame.GetActiveView()->OpenImage(path) >= 0)
+        RecentFiles::Add(QFileInfo(path).absoluteFilePath());
+    return true;
 }

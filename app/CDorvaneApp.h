@@ -18,9 +18,10 @@ public:
 
     CMainFrame* MainFrame() const { return m_mainFrame; }
 
-    // The framework's handling of the command line: with a file argument the
-    // document is opened from that file (which sets the title and reads
-    // nothing); no image is loaded. False when the file cannot be opened.
+    // The command line: a new document, and the image named by the first
+    // argument, if any, loaded into the view (and added to the recent-file
+    // list). A file that cannot be loaded is reported as File > Open reports
+    // it. False only when the document cannot be created.
     static bool ProcessShellCommand(CMainFrame& frame, const QStringList& arguments);
 
 private:

@@ -1,5 +1,5 @@
 // The document. It holds no data: it only carries the title shown in the
-// main window and the path of the file it was opened from or saved to.
+// main window.
 #pragma once
 
 #include <QObject>
@@ -10,27 +10,26 @@ class CDorvaneDoc : public QObject {
 public:
     explicit CDorvaneDoc(QObject* parent = nullptr);
 
-    // Resets the document: no path, the untitled name as title.
+    // Resets the document: the untitled name as title.
     bool OnNewDocument();
-    // Opens a file as the document: reads nothing, takes the file's name as
-    // title and remembers it in the recent-file list. False when the file
-    // cannot be opened for reading.
-    bool OnOpenDocument(const QString& path);
-    // Writes the document (an empty file) and takes the file's name as title.
-    bool OnSaveDocument(const QString& path);
-    // Ctrl+S: asks for a file name and saves there.
+    // Ctrl+S. The document holds no data, so there is nothing to write: it
+    // says so and leaves every file alone. (Saving the empty document used
+    // to offer the image's own name and leave that image at 0 bytes.)
     void OnFileSave();
 
     void SetTitle(const QString& title);
     QString GetTitle() const { return m_title; }
-    QString GetPathName() const { return m_pathName; }
 
     static QString UntitledName() { return QStringLiteral("Untitled"); }
+    static QString NothingToSaveText()
+    {
+        return QStringLiteral("There is nothing to save: the document holds no data. "
+                              "Images are never written.");
+    }
 
 signals:
     void TitleChanged(const QString& title);
 
 private:
     QString m_title;
-    QString m_pathName;
 };

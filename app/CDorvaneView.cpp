@@ -1,8 +1,11 @@
 #include "CDorvaneView.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <optional>
 
 #include "CDorvaneDoc.h"
 #include "DibDisplay.h"
@@ -24,6 +27,28 @@ CDorvaneView::CDorvaneView(CDorvaneDoc* doc, QWidget* parent)
 }
 
 CDorvaneView::~CDorvaneView() = default;
+
+// The wait cursor and a status bar text for as long as an operation that may
+// take seconds (a large picture's loading, reading or enlarging) holds the
+// window.
+class CDorvaneView::Busy {
+public:
+    Busy(CDorvaneView& view, const QString& text) : m_view(view)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        emit m_view.BusyMessage(text);
+    }
+    ~Busy()
+    {
+        emit m_view.BusyMessage(QString());
+        QApplication::restoreOverrideCursor();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    CDorvaneView& m_view;
+};
 
 // ---- image ------------------------------------------------------------------
 
@@ -56,6 +81,24 @@ int CDorvaneView::LoadImageFile(const QString& path)
     return result;
 }
 
+int CDorvaneView::OpenImage(const QString& path)
+{
+    int result = 0;
+    {
+        Busy busy(*this, QStringLiteral("Opening %1...").arg(QFileInfo(path).fileName()));
+        result = LoadImageFile(path);
+    }
+    if (result < 0)
+        Prompts::Current().Message(this, QMessageBox::Warning, LoadFailedText(result));
+    return result;
+}
+
+void CDorvaneView::ResetRegion()
+{
+    m_roi = WholeImageRoi(ImageSize());
+    update();
+}
+
 void CDorvaneView::RefreshDisplay()
 {
     m_display = DibToQImage(m_image);
@@ -73,6 +116,11 @@ void CDorvaneView::ZoomX2()
     m_roi.top *= 2;
     m_roi.right *= 2;
     m_roi.bottom *= 2;
+    // The outline and the grid go with the picture they were read in.
+    for (CPoint& corner : m_corners) {
+        corner.x *= 2;
+        corner.y *= 2;
+    }
     RefreshDisplay();
     update();
     m_zoom *= 2;
@@ -150,6 +198,7 @@ void CDorvaneView::OnMouseMove(QPoint window)
     if (m_dragMode != 0) {
         update();
         DragRoi(m_roi, m_dragMode, p, m_lastPoint, ImageSize());
+        setCursor(CursorForHitCode(m_dragMode));   // an edge that crossed over changed sides
     }
     m_lastPoint = p;
 }
@@ -188,6 +237,18 @@ void CDorvaneView::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void CDorvaneView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The quick way back to the whole image after a region was set for
+    // another picture.
+    if (event->button() == Qt::LeftButton && !m_image.IsEmpty()) {
+        m_dragMode = 0;
+        ResetRegion();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
 // ---- commands -------------------------------------------------------------------
 
 void CDorvaneView::OnFileOpen()
@@ -195,9 +256,7 @@ void CDorvaneView::OnFileOpen()
     const QString path = Prompts::Current().OpenFile(this, ImageFileFilter());
     if (path.isEmpty())
         return;
-    const int result = LoadImageFile(path);
-    if (result < 0)
-        Prompts::Current().Message(this, QMessageBox::Warning, LoadFailedText(result));
+    OpenImage(path);
 }
 
 void CDorvaneView::OnZoomX2()
@@ -207,6 +266,7 @@ void CDorvaneView::OnZoomX2()
                                    QStringLiteral("Zooming of indexed images (<8 bit) is not supported"));
         return;
     }
+    Busy busy(*this, QStringLiteral("Enlarging the image..."));
     ZoomX2();
 }
 
@@ -215,6 +275,11 @@ void CDorvaneView::OnShowGrid()
     m_showGrid = !m_showGrid;
     update();
     emit CommandStateChanged();
+}
+
+void CDorvaneView::OnResetRegion()
+{
+    ResetRegion();
 }
 
 void CDorvaneView::OnBatchTest()
@@ -274,6 +339,7 @@ dorvane::ReaderSettings CDorvaneView::Settings() const
 
 void CDorvaneView::OnRead()
 {
+    std::optional<Busy> busy(std::in_place, *this, QStringLiteral("Reading..."));
     if (m_zoomImage && m_zoom == 1)
         ZoomX2();
     m_dib.SetMirror(m_mirror != 0, false);
@@ -283,11 +349,18 @@ void CDorvaneView::OnRead()
     m_resultDlg.m_text.clear();
 
     const int flags = m_reader.Read(&m_dib, &m_code);
-    if (flags & 1) {
-        m_resultDlg.m_text = DecodedText(m_code.GetText());
+    const bool read = (flags & 1) != 0;
+    if (read) {
+        m_resultDlg.m_text = DecodedText(m_code.GetText(), m_code.GetTextLen(), m_code.GetFNC1());
         m_code.GetCorners(m_corners);
         m_found = 1;
+    } else {
+        // No outline of an earlier read over a picture where nothing was read.
+        for (CPoint& corner : m_corners)
+            corner = {0, 0};
+        m_found = 0;
     }
+    busy.reset();
     update();
 
     int position = 0;
@@ -295,8 +368,11 @@ void CDorvaneView::OnRead()
     m_code.GetSAInfo(&position, &total);
     const int fileId = m_code.GetCodeFileID();
     m_resultDlg.m_status = QString::fromStdString(m_code.ReportError());
-    m_resultDlg.m_info = ReadInfoText(m_code.GetSize(), m_code.GetModuleSize(), m_code.GetAngle(),
-                                      m_code.GetErrorCount(), position, total, fileId);
+    // The record keeps the module size and angle of the last successful read;
+    // a failed read shows zeros rather than another read's figures.
+    m_resultDlg.m_info = ReadInfoText(m_code.GetSize(), read ? m_code.GetModuleSize() : CSize{0, 0},
+                                      read ? m_code.GetAngle() : 0.0, m_code.GetErrorCount(),
+                                      position, total, fileId);
     m_resultDlg.m_time = ReadTimeText(m_code.GetExecTime());
     m_resultDlg.DoModal();
 

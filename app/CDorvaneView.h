@@ -28,6 +28,11 @@ public:
     // Loads an image file into the view; 0 on success, a negative result
     // code on failure (the view is then empty and the title "Invalid Image").
     int LoadImageFile(const QString& path);
+    // File > Open's loading of a chosen file: the wait cursor while it loads,
+    // and the message box when it cannot be loaded. Answers LoadImageFile's result.
+    int OpenImage(const QString& path);
+    // Sets the region of interest to the whole image.
+    void ResetRegion();
     // Enlarges the image and the region twice over (8 bits or more only).
     void ZoomX2();
     // Draws the image and the overlays onto the whole widget.
@@ -49,6 +54,7 @@ public:
     void OnBatchTest();
     void OnZoomX2();
     void OnShowGrid();
+    void OnResetRegion();
 
     // The reader properties.
     int m_disableEcc = 0;
@@ -89,14 +95,18 @@ signals:
     void CommandStateChanged();
     // A batch run that the main window's closing interrupted has ended.
     void CloseAfterBatchRun();
+    // A long operation starts (the text says which) or ends (an empty text).
+    void BusyMessage(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    class Busy;
     QSize ImageSize() const { return QSize(m_image.width, m_image.height); }
     void RefreshDisplay();
 

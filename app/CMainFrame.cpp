@@ -47,6 +47,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     connect(m_view, &CDorvaneView::CommandStateChanged, this, &CMainFrame::UpdateCommandUI);
     connect(m_view, &CDorvaneView::CloseAfterBatchRun, this, &QWidget::close,
             Qt::QueuedConnection);
+    connect(m_view, &CDorvaneView::BusyMessage, this, &CMainFrame::ShowBusy);
     ShowTitle(m_doc->GetTitle());
     UpdateCommandUI();
 }
@@ -93,6 +94,10 @@ void CMainFrame::CreateMenus()
                                QStringLiteral("Show overlay grid"), QStringLiteral("Grid"),
                                QStringLiteral(":/tool-grid.xpm"));
     grid->setCheckable(true);
+    QAction* wholeRegion =
+        MakeAction(ID_SHOW_WHOLE_REGION, "ID_SHOW_WHOLE_REGION", QStringLiteral("Whole Image &Region"),
+                   QStringLiteral("Read the whole image: the region of interest covers it again "
+                                  "(or double-click the image)"));
     QAction* about = MakeAction(
         ID_APP_ABOUT, "ID_APP_ABOUT", QStringLiteral("&About Dorvane..."),
         QStringLiteral("Display program information, version number and copyright"),
@@ -107,7 +112,9 @@ void CMainFrame::CreateMenus()
     file->addAction(zoom);
     file->addSeparator();
     file->addAction(exit);
-    menuBar()->addMenu(QStringLiteral("&Show"))->addAction(grid);
+    QMenu* show = menuBar()->addMenu(QStringLiteral("&Show"));
+    show->addAction(grid);
+    show->addAction(wholeRegion);
     menuBar()->addMenu(QStringLiteral("&Help"))->addAction(about);
 
     connect(open, &QAction::triggered, m_view, &CDorvaneView::OnFileOpen);
@@ -116,6 +123,7 @@ void CMainFrame::CreateMenus()
     connect(batch, &QAction::triggered, m_view, &CDorvaneView::OnBatchTest);
     connect(zoom, &QAction::triggered, m_view, &CDorvaneView::OnZoomX2);
     connect(grid, &QAction::triggered, m_view, &CDorvaneView::OnShowGrid);
+    connect(wholeRegion, &QAction::triggered, m_view, &CDorvaneView::OnResetRegion);
     connect(exit, &QAction::triggered, this, &QWidget::close);
     connect(about, &QAction::triggered, this, &CMainFrame::OnAppAbout);
 }
@@ -197,6 +205,16 @@ void CMainFrame::OnAppAbout()
 {
     CAboutDlg about(this);
     Prompts::Current().Exec(about);
+}
+
+void CMainFrame::ShowBusy(const QString& text)
+{
+    if (text.isEmpty())
+        m_wndStatusBar->clearMessage();
+    else
+        m_wndStatusBar->showMessage(text);
+    // The operation holds the event loop: paint the text now.
+    m_wndStatusBar->repaint();
 }
 
 void CMainFrame::ShowTitle(const QString& title)

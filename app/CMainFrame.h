@@ -42,6 +42,7 @@ private:
     void CreateAccelerators();
     void OnAppAbout();
     void ShowTitle(const QString& title);
+    void ShowBusy(const QString& text);
 
     QStatusBar* m_wndStatusBar = nullptr;
     QToolBar* m_wndToolBar = nullptr;

@@ -50,5 +50,6 @@ int CResultDlg::DoModal()
     m_textEdit->setPlainText(m_text);
     m_timeLabel->setText(m_time);
     m_infoLabel->setText(m_info);
+    dlu::FitTexts(this);
     return Prompts::Current().Exec(*this);
 }

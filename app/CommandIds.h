@@ -23,6 +23,7 @@ constexpr int ID_PROPERTIES = 32775;
 constexpr int ID_SHOW_GRID = 32776;
 constexpr int ID_BATCH_TEST = 32777;
 constexpr int ID_ZOOM_X2 = 32779;
+constexpr int ID_SHOW_WHOLE_REGION = 32780;   // Show > Whole Image Region (also a double-click)
 
 // Standard dialog buttons.
 constexpr int IDOK = 1;

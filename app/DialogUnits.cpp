@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QFontMetrics>
+#include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +49,33 @@ void Place(QWidget* control, int id, int x, int y, int w, int h)
 {
     control->setProperty(kIdProperty, id);
     control->setGeometry(ToPixels(control->window(), x, y, w, h));
+}
+
+void FitTexts(QDialog* dialog)
+{
+    const QRect margin = ToPixels(dialog, 0, 0, 4, 4);
+    QSize size = dialog->size();
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        const QFontMetrics fm(label->font());
+        const int frame = 2 * (label->frameWidth() + label->margin());
+        QSize need;
+        if (label->wordWrap())
+            need = fm.boundingRect(QRect(0, 0, label->width() - frame, 1 << 20),
+                                   int(label->alignment()) | Qt::TextWordWrap, label->text())
+                       .size();
+        else
+            need = fm.size(0, label->text());
+        need += QSize(frame, frame);
+        QRect place = label->geometry();
+        place.setWidth(std::max(place.width(), need.width()));
+        place.setHeight(std::max(place.height(), need.height()));
+        label->setGeometry(place);
+        size = size.expandedTo(QSize(place.right() + 1 + margin.width(), place.bottom() + 1 + margin.height()));
+    }
+    if (size != dialog->size())
+        dialog->setFixedSize(size);
 }
 
 QWidget* Control(const QWidget* dialog, int id)

@@ -20,6 +20,13 @@ QRect ToPixels(const QWidget* dialog, int x, int y, int w, int h);
 // Places a control and tags it with its id (0 for static texts without one).
 void Place(QWidget* control, int id, int x, int y, int w, int h);
 
+// Grows every text label of the dialog that its text does not fit, measured
+// in the label's real font (dialog units are an average: a line of wide
+// letters or digits can need more), and the dialog with them, keeping a
+// margin of 4 units. Word-wrapped labels keep their width and grow downward.
+// Nothing shrinks.
+void FitTexts(QDialog* dialog);
+
 // The child of dialog tagged with id, or nullptr.
 QWidget* Control(const QWidget* dialog, int id);
 

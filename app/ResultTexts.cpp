@@ -1,6 +1,8 @@
 #include "ResultTexts.h"
 
-#include <cstring>
+#include <string_view>
+
+#include "TextCharset.h"
 
 namespace {
 
@@ -45,9 +47,11 @@ QString ReadTimeText(double seconds)
     return QString::asprintf("%f s", seconds);
 }
 
-QString DecodedText(const char* text)
+QString DecodedText(const char* text, int length, int fnc1)
 {
-    return text ? QString::fromLatin1(text, qsizetype(std::strlen(text))) : QString();
+    if (!text || length <= 0)
+        return QString();
+    return QString::fromStdString(dorvane::ToUtf8(std::string_view(text, size_t(length)), fnc1));
 }
 
 QString LoadFailedText(int result)

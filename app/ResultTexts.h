@@ -15,9 +15,10 @@ QString ReadInfoText(CSize size, CSize moduleSize, double angle, int errorCount,
 // The read time in seconds with six decimals: "0.012345 s".
 QString ReadTimeText(double seconds);
 
-// The decoded text as shown: the bytes up to the first zero byte, one
-// character per byte, so that every byte comes back unchanged.
-QString DecodedText(const char* text);
+// The decoded text as shown: its characters, ISO 8859-1 unless an ECI names
+// another character set (TextCharset.h); length bytes of the engine's text,
+// fnc1 the read's GetFNC1().
+QString DecodedText(const char* text, int length, int fnc1);
 
 // "Load image failed:" with the result code in hexadecimal and its text.
 QString LoadFailedText(int result);

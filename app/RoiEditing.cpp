@@ -1,6 +1,7 @@
 #include "RoiEditing.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 constexpr int kGrip = 4;  // how far from an edge a point still grips it
@@ -50,7 +51,7 @@ Qt::CursorShape CursorForHitCode(int hitCode)
     }
 }
 
-void DragRoi(CRect& roi, int dragMode, QPoint p, QPoint last, QSize image)
+void DragRoi(CRect& roi, int& dragMode, QPoint p, QPoint last, QSize image)
 {
     if (dragMode & 1)
         roi.left = p.x();
@@ -60,6 +61,14 @@ void DragRoi(CRect& roi, int dragMode, QPoint p, QPoint last, QSize image)
         roi.top = p.y();
     if (dragMode & 8)
         roi.bottom = p.y();
+    if (dragMode != 16 && roi.left > roi.right) {
+        std::swap(roi.left, roi.right);
+        dragMode ^= 1 | 2;
+    }
+    if (dragMode != 16 && roi.top > roi.bottom) {
+        std::swap(roi.top, roi.bottom);
+        dragMode ^= 4 | 8;
+    }
     if (dragMode == 16) {
         const int dx = p.x() - last.x();
         if (roi.left + dx > 0 && roi.right + dx < image.width()) {
@@ -72,4 +81,11 @@ void DragRoi(CRect& roi, int dragMode, QPoint p, QPoint last, QSize image)
             roi.bottom += dy;
         }
     }
+}
+
+CRect WholeImageRoi(QSize image)
+{
+    if (image.isEmpty())
+        return {0, 0, 999999, 999999};
+    return {0, 0, image.width() - 1, image.height() - 1};
 }

@@ -18,5 +18,10 @@ Qt::CursorShape CursorForHitCode(int hitCode);
 
 // One step of a drag: the edges named by dragMode follow p; dragMode 16
 // moves the whole region by p - last, each axis only while the region stays
-// strictly inside the image.
-void DragRoi(CRect& roi, int dragMode, QPoint p, QPoint last, QSize image);
+// strictly inside the image. An edge dragged across the opposite one swaps
+// places with it and dragMode follows (left becomes right ...), so the region
+// stays the right way round and every edge can still be grabbed.
+void DragRoi(CRect& roi, int& dragMode, QPoint p, QPoint last, QSize image);
+
+// The region that covers the whole image (the initial region when there is none).
+CRect WholeImageRoi(QSize image);

@@ -7,8 +7,6 @@
 #include <optional>
 #include <thread>
 
-namespace {
-
 ReadOutcome ReadItem(ImageReadSession& session, const InputItem& item, const ReaderSettings& settings,
                      bool tryHarder)
 {
@@ -20,16 +18,15 @@ ReadOutcome ReadItem(ImageReadSession& session, const InputItem& item, const Rea
     return outcome;
 }
 
-}  // namespace
-
 void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings, bool tryHarder, int threads,
-             const std::function<void(size_t, const ReadOutcome&)>& deliver)
+             PixelBudget* budget, const std::function<bool(size_t, const ReadOutcome&)>& deliver)
 {
     threads = std::max(1, std::min<int>(threads, static_cast<int>(items.size())));
     if (threads == 1) {
-        ImageReadSession session;
+        ImageReadSession session(budget);
         for (size_t i = 0; i < items.size(); ++i)
-            deliver(i, ReadItem(session, items[i], settings, tryHarder));
+            if (!deliver(i, ReadItem(session, items[i], settings, tryHarder)))
+                return;
         return;
     }
 
@@ -37,11 +34,12 @@ void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings
     std::mutex mutex;
     std::condition_variable ready;
     std::atomic<size_t> next{0};
+    std::atomic<bool> stopped{false};
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
-            ImageReadSession session;
-            for (size_t i = next++; i < items.size(); i = next++) {
+            ImageReadSession session(budget);
+            for (size_t i = next++; i < items.size() && !stopped; i = next++) {
                 ReadOutcome outcome = ReadItem(session, items[i], settings, tryHarder);
                 {
                     const std::lock_guard lock(mutex);
@@ -59,7 +57,10 @@ void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings
         const ReadOutcome outcome = std::move(*results[i]);
         results[i].reset();
         lock.unlock();
-        deliver(i, outcome);
+        if (!deliver(i, outcome)) {
+            stopped = true;
+            break;
+        }
     }
     for (std::thread& worker : workers)
         worker.join();

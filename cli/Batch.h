@@ -8,5 +8,12 @@
 #include "ImageRead.h"
 #include "Inputs.h"
 
+class PixelBudget;
+
+// One item of the list: the image read, or the reason there is nothing to read.
+ReadOutcome ReadItem(ImageReadSession& session, const InputItem& item, const ReaderSettings& settings,
+                     bool tryHarder);
+
+// deliver answers false to stop the run: images not yet started are not read.
 void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings, bool tryHarder, int threads,
-             const std::function<void(size_t index, const ReadOutcome&)>& deliver);
+             PixelBudget* budget, const std::function<bool(size_t index, const ReadOutcome&)>& deliver);

@@ -1,6 +1,7 @@
 #include "Diagnostics.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -54,4 +55,21 @@ void SilenceLibraryMessages()
     }
     close(null);
     g_diagnostics = stream;
+}
+
+bool KeepStandardDescriptors()
+{
+    bool outputOpen = true;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == STDOUT_FILENO)
+            outputOpen = false;
+        const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {     // the lowest free number is fd itself; anything else is moved there
+            dup2(null, fd);
+            close(null);
+        }
+    }
+    return outputOpen;
 }

@@ -13,3 +13,9 @@ std::FILE* Diagnostics();
 
 // Sends what libraries print on standard error to /dev/null from now on.
 void SilenceLibraryMessages();
+
+// Makes sure descriptors 0, 1 and 2 are open, on /dev/null where they were
+// closed, so that no file dmread opens later takes one of their numbers (its
+// messages or a decoder's complaints would then land in that file). Answers
+// false when standard output was closed: nothing written there arrives.
+bool KeepStandardDescriptors();

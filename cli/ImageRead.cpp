@@ -1,11 +1,18 @@
 #include "ImageRead.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
 #include "DoubleImage.h"
 #include "ImageLoader.h"
+#include "Inputs.h"
+#include "PixelBudget.h"
+#include "ReadAcceptance.h"
 
 using dorvane::DibImage;
 
@@ -94,6 +101,7 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
 {
     // The same calls, in the same order, as the desktop program's Read command.
     dib_.SetMirror(s.mirror, false);
+    out.mirrored = s.mirror;
     image.AttachTo(dib_);
     if (s.roi) {
         const CRect roi = Transformed(*s.roi, out.margin, out.zoom);
@@ -107,12 +115,21 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
     // report another image's geometry (and differ with the thread it ran on).
     CcDMCode code;
     s.Apply(code, effort);
+    TakeResults(reader_.Read(&dib_, &code), code, out);
+    const Acceptance accepted = Accept(out, s);
+    out.decoded = accepted.read;
+    out.verified = accepted.verified;
+    out.refusal = accepted.refusal;
+}
 
-    out.flags = reader_.Read(&dib_, &code);
+void TakeResults(int flags, const CcDMCode& code, ReadOutcome& out)
+{
+    out.flags = flags;
     out.decoded = (out.flags & 1) != 0;
     out.text.clear();
     if (const char* text = code.GetText(); text && code.GetTextLen() > 0)
         out.text.assign(text, static_cast<size_t>(code.GetTextLen()));
+    ++out.attempts;
     out.status = code.GetError();
     out.progress = code.GetProgress();
     out.report = code.ReportError();
@@ -173,32 +190,80 @@ const DibImage* ImageReadSession::PictureFor(Picture picture, const DibImage& im
     return nullptr;
 }
 
-ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& settings, bool tryHarder)
+ReadOutcome ImageReadSession::Read(const std::string& path, const ReaderSettings& settings, bool tryHarder)
 {
     ReadOutcome out;
     out.path = path;
+    QByteArray bytes;
+    const bool standardInput = path == kStandardInput;
+    const int loaded = standardInput ? dorvane::ReadStreamBytes(STDIN_FILENO, bytes, &out.loadError)
+                                     : dorvane::ReadFileBytes(path, bytes, &out.loadError);
+    if (loaded != dorvane::kLoadOk)
+        return out;
+
+    dorvane::LoadLimits limits;
+    if (!standardInput) {
+        const std::string suffix = std::filesystem::path(path).extension().native();
+        limits.formatHint = QByteArray::fromStdString(suffix.empty() ? suffix : suffix.substr(1)).toLower();
+    }
+    // The picture's pixels count against the run's budget from before they
+    // are decoded until the read ends.
+    PixelBudget::Share share;
+    if (budget_) {
+        limits.maxPixels = budget_->Total();
+        limits.admit = [&](long long pixels) {
+            share = budget_->Take(pixels);
+            return QString();
+        };
+    }
+    DibImage image;
+    if (dorvane::LoadImageData(std::move(bytes), image, &out.loadError, limits) != dorvane::kLoadOk)
+        return out;
+    ReadPicture(image, settings, tryHarder, out);
+    return out;
+}
+
+ReadOutcome ImageReadSession::ReadImage(const DibImage& image, const ReaderSettings& settings, bool tryHarder,
+                                        int effort)
+{
+    ReadOutcome out;
+    ReadPicture(image, settings, tryHarder, out, effort);
+    return out;
+}
+
+void ImageReadSession::ReadPicture(const DibImage& image, const ReaderSettings& settings, bool tryHarder,
+                                   ReadOutcome& out, int effort)
+{
     zoomed_.Clear();
     enlarged_.Clear();
     margined_.Clear();
     margined4_.Clear();
-    DibImage image;
-    if (dorvane::LoadImageFile(path, image, &out.loadError) != dorvane::kLoadOk)
-        return out;
     out.loaded = true;
     out.width = image.width;
     out.height = image.height;
     out.bitsPerPixel = image.bitsPerPixel;
 
+    // --timeout is the limit for the image: each attempt gets what is left.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto timeLeft = [&]() -> int {     // milliseconds; 0 no limit, -1 none left
+        if (settings.timeout == 0)
+            return 0;
+        const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        return used < settings.timeout ? static_cast<int>(settings.timeout - used) : -1;
+    };
+
+    // Trying harder includes the engine's second, slower look at symbols it
+    // finds but cannot sample, unless the caller chose the effort.
+    if (effort < 0)
+        effort = tryHarder && !settings.noFallback ? 1 : 0;
     const Picture given = settings.zoom ? Picture::Zoomed : Picture::AsLoaded;
     out.attempt = "as given";
     const DibImage* first = PictureFor(given, image, out.margin, out.zoom);
-    // Trying harder includes the engine's second, slower look at symbols it
-    // finds but cannot sample.
-    const int effort = tryHarder && !settings.noFallback ? 1 : 0;
     ReadOnce(*first, settings, out, effort);
     out.totalReadTime = out.readTime;
     if (out.decoded || !tryHarder)
-        return out;
+        return;
 
     // What a patient user tries next: the enlarged picture (on the sample
     // photographs the quickest to succeed), smaller modules, both, the
@@ -220,10 +285,17 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
     };
     const ReadOutcome firstTry = out;
     double totalTime = out.readTime;
+    bool timedOut = false;
     for (const Attempt& a : kAttempts) {
         if (a.moduleSize && a.moduleSize >= settings.moduleSize)
             continue;
+        const int left = timeLeft();
+        if (left < 0) {
+            timedOut = true;
+            break;
+        }
         ReaderSettings s = settings;
+        s.timeout = left;
         if (a.moduleSize)
             s.moduleSize = a.moduleSize;
         if (a.mirror)
@@ -238,10 +310,12 @@ ReadOutcome ImageReadSession::Read(const QString& path, const ReaderSettings& se
         if (out.decoded) {
             out.attempt = a.name;
             out.totalReadTime = totalTime;
-            return out;
+            return;
         }
     }
+    const int attempts = out.attempts;
     out = firstTry;
+    out.attempts = attempts;
     out.totalReadTime = totalTime;
-    return out;
+    out.timedOut = timedOut;
 }

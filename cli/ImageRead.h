@@ -14,9 +14,10 @@
 #include "ReaderSettings.h"
 
 using dorvane::ReaderSettings;
+class PixelBudget;
 
 struct ReadOutcome {
-    QString path;
+    std::string path;            // as the system spells it; "-" is standard input
     bool loaded = false;
     QString loadError;           // why the file could not be loaded
     QString warning;             // e.g. a region of interest that did not fit
@@ -26,7 +27,9 @@ struct ReadOutcome {
     int bitsPerPixel = 0;
 
     int flags = 0;               // answer of CcDMRead::Read
-    bool decoded = false;        // flags bit 1
+    bool decoded = false;        // the read counts (ReadAcceptance.h)
+    bool verified = false;       // ... and its error correction confirmed the text
+    std::string refusal;         // why a read the engine reported does not count
     std::string text;            // the engine's text, every byte of it
     int status = 0;
     int progress = 0;
@@ -41,17 +44,36 @@ struct ReadOutcome {
     int saPosition = 0;
     int saTotal = 0;
     int fileId = 0;
-    int fnc1 = -1;
+    int fnc1 = -1;               // symbology identifier modifier: 2, 3 FNC1, 4 to 6 ECI
     int zoom = 1;                // 2 or 4 when the attempt read an enlarged image
     int margin = 0;              // pixels added on each side before enlarging
+    bool mirrored = false;       // the attempt read the mirrored view (corners are in its coordinates)
     dorvane::ReadFigures figures;
     std::string attempt;         // which attempt these results come from
+    int attempts = 0;            // attempts made
+    bool timedOut = false;       // the time limit ended the attempts early
 };
+
+// The results of a read (the answer of CcDMRead::Read and its record) into out.
+void TakeResults(int flags, const CcDMCode& code, ReadOutcome& out);
 
 class ImageReadSession {
 public:
-    // One engine object per session: use one session per thread.
-    ReadOutcome Read(const QString& path, const ReaderSettings& settings, bool tryHarder);
+    // One engine object per session: use one session per thread. With a
+    // budget, each picture takes its pixels from it while it is decoded and
+    // read, and a picture larger than the whole budget is refused.
+    explicit ImageReadSession(PixelBudget* budget = nullptr) : budget_(budget) {}
+
+    // Loads the file (or standard input for "-") and reads it.
+    ReadOutcome Read(const std::string& path, const ReaderSettings& settings, bool tryHarder);
+
+    // Reads a picture already loaded: --timeout bounds all attempts together.
+    // effort: the engine's; -1 takes 1 when trying harder (unless the
+    // settings leave the fallback out), else 0.
+    void ReadPicture(const dorvane::DibImage& image, const ReaderSettings& settings, bool tryHarder,
+                     ReadOutcome& out, int effort = -1);
+    ReadOutcome ReadImage(const dorvane::DibImage& image, const ReaderSettings& settings, bool tryHarder,
+                          int effort);
 
 private:
     enum class Picture { AsLoaded, Zoomed, Enlarged, MarginEnlarged, MarginEnlargedTwice };
@@ -61,6 +83,7 @@ private:
     const dorvane::DibImage* PictureFor(Picture picture, const dorvane::DibImage& image, int& margin, int& zoom);
     void ReadOnce(const dorvane::DibImage& image, const ReaderSettings& settings, ReadOutcome& out, int effort = 0);
 
+    PixelBudget* budget_;
     CcDMRead reader_;
     CDib dib_;
     dorvane::DibImage zoomed_;

@@ -4,25 +4,12 @@
 
 #include <cmath>
 
+#include "FileNames.h"
+#include "TextCharset.h"
+
 using nlohmann::json;
 
 namespace {
-
-std::string Latin1ToUtf8(const std::string& bytes)
-{
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | b >> 6);
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return out;
-}
 
 // Full-precision doubles read badly in a report.
 double Round(double v, double scale)
@@ -39,7 +26,7 @@ double Round3(double v)
 
 std::string JsonText(const std::string& bytes)
 {
-    return json(Latin1ToUtf8(bytes)).dump(-1, ' ', true);
+    return json(dorvane::Latin1ToUtf8(bytes)).dump(-1, ' ', true);
 }
 
 std::string Base64(const std::string& bytes)
@@ -66,18 +53,29 @@ std::string JsonRecord(const ReadOutcome& o, const std::string& fileName)
 {
     json j;
     j["file"] = fileName;
+    // A name that is not UTF-8 loses bytes in "file": its exact bytes go beside it.
+    if (!IsValidUtf8(fileName))
+        j["file_base64"] = Base64(fileName);
     if (!o.loaded) {
         j["error"] = o.loadError.toStdString();
         return j.dump(-1, ' ', true, json::error_handler_t::replace);
     }
     j["decoded"] = o.decoded;
-    j["text"] = Latin1ToUtf8(o.decoded ? o.text : std::string());
+    j["verified"] = o.decoded && o.verified;
+    // The message in its character set; the bytes as the symbol holds them,
+    // symbology identifier and ECI designators included, in base64.
+    j["text"] = o.decoded ? dorvane::MessageToUtf8(o.text, o.fnc1) : std::string();
     j["text_base64"] = Base64(o.decoded ? o.text : std::string());
+    if (const std::string id = dorvane::SymbologyIdentifier(o.text, o.fnc1); o.decoded && !id.empty())
+        j["symbology_identifier"] = id;
+    if (!o.refusal.empty())
+        j["refusal"] = o.refusal;
     j["status"] = o.status;
     j["report"] = o.report;
     j["progress"] = o.progress;
     j["flags"] = o.flags;
     j["attempt"] = o.attempt;
+    j["attempts"] = o.attempts;
     j["image"] = {{"width", o.width}, {"height", o.height}, {"bits_per_pixel", o.bitsPerPixel}, {"zoom", o.zoom}, {"margin", o.margin}};
     j["size"] = {{"rows", o.symbolSize.cy}, {"columns", o.symbolSize.cx}};
     json corners = json::array();
@@ -94,6 +92,8 @@ std::string JsonRecord(const ReadOutcome& o, const std::string& fileName)
         j["structured_append"] = {{"position", o.saPosition}, {"total", o.saTotal}, {"file_id", o.fileId}};
     else
         j["structured_append"] = nullptr;
+    if (o.timedOut)
+        j["timed_out"] = true;
     if (!o.warning.isEmpty())
         j["warning"] = o.warning.toStdString();
     return j.dump(-1, ' ', true, json::error_handler_t::replace);

@@ -2,8 +2,36 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
+
+#include "DMReader.h"
+
+namespace {
+
+constexpr int kTryHarderTimeout = 5000;     // milliseconds
+
+// An integer option's check: a whole number from lo to hi, written out; an
+// empty value is refused too (without this check CLI11 turns it into the
+// option's default without a word).
+CLI::Validator Within(long long lo, long long hi, const std::string& note = {})
+{
+    const std::string range = std::to_string(lo) + " to " + std::to_string(hi) + note;
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) {
+            long long value = 0;
+            const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (r.ec == std::errc::invalid_argument || r.ptr != text.data() + text.size() || text.empty())
+                return "expected an integer from " + range + ", not '" + text + "'";
+            if (r.ec != std::errc() || value < lo || value > hi)
+                return "value " + text + " is outside its range, " + range;
+            return std::string();
+        },
+        "", "range");
+}
+
+}  // namespace
 
 std::optional<CRect> ParseRoi(const std::string& text)
 {
@@ -31,18 +59,26 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     CommandLine c;
     CLI::App app{"Reads Data Matrix ECC200 symbols in image files.\n"
                  "Prints each decoded text on its own line, prefixed by the file name when\n"
-                 "several images are read. Exit status: 0 every image read, 1 some not, 2 usage error.",
+                 "several images are read. Exit status: 0 every image read, 1 some not (a file\n"
+                 "or folder that cannot be read, no symbol, an unverified read), 2 a usage error\n"
+                 "or output that could not be written.",
                  "dmread"};
     app.set_version_flag("--version", "dmread 0.1");
     app.get_formatter()->column_width(34);
 
-    app.add_option("FILE|DIR", c.inputs, "Image files, or folders whose image files are read")
+    app.add_option("FILE|DIR", c.inputs, "Image files, - for a picture on standard input, or folders whose image files are read")
         ->type_name("")
         ->required();
     app.add_flag("-r,--recursive", c.recursive, "Read the images in subfolders too");
-    app.add_option("-j,--jobs", c.jobs, "Read on N threads (output keeps the input order)")
+    app.add_option("-j,--jobs", c.jobs, "Read on N threads, 1-256 (output keeps the input order)")
         ->type_name("N")
-        ->check(CLI::Range(1, 256).description(""))
+        ->check(Within(1, 256))
+        ->capture_default_str();
+    app.add_option("--max-pixels", c.maxPixels,
+                   "Largest picture read, in pixels; the pictures decoded at once on all threads share it "
+                   "(1-100000000)")
+        ->type_name("N")
+        ->check(Within(1, 100'000'000))
         ->capture_default_str();
     app.add_flag("--try-harder", c.tryHarder,
                  "When a read fails, try smaller modules, the enlarged and the mirrored image");
@@ -58,35 +94,53 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--csv", c.csvFile, "Also write the batch results file (comma-separated) to FILE")
         ->type_name("FILE")
         ->group(output);
+    app.add_flag("--force", c.force,
+                 "Let --csv replace an existing file that is not a results file (never an input image)")
+        ->group(output);
+    app.add_flag("--accept-unverified", c.acceptUnverified,
+                 "With --no-ecc: count unverified reads as read (exit 0); they stay marked unverified")
+        ->group(output);
     bool noProgress = false;
     app.add_flag("--no-progress", noProgress, "No progress bar (shown on a terminal for batches)")->group(output);
 
     const std::string props = "Reader properties";
     ReaderSettings& r = c.reader;
     app.add_option("--edge-threshold", r.edgeThreshold, "Smallest grey-level step taken as an edge (0-255)")
-        ->type_name("N")->capture_default_str()->group(props);
+        ->type_name("N")->check(Within(0, 255))->capture_default_str()->group(props);
     app.add_option("--module-size", r.moduleSize, "Smallest module size looked for, in pixels (2-100)")
-        ->type_name("N")->check(CLI::Range(2, 100).description(""))->capture_default_str()->group(props);
-    app.add_option("--timeout", r.timeout, "Read time limit in milliseconds, 0 for none")
-        ->type_name("MS")->capture_default_str()->group(props);
-    app.add_option("--straightness", r.straightness, "Straightness limit of the finder's edge, 0 keeps the reader's")
-        ->type_name("N")->capture_default_str()->group(props);
+        ->type_name("N")->check(Within(2, 100))->capture_default_str()->group(props);
+    auto* timeout = app.add_option("--timeout", r.timeout,
+                   "Time limit per image in milliseconds, all its attempts together (0-86400000, 0 for none); "
+                   "with --try-harder the default is " + std::to_string(kTryHarderTimeout))
+        ->type_name("MS")->check(Within(0, 86'400'000, " (0: no limit)"))->capture_default_str()->group(props);
+    app.add_option("--straightness", r.straightness,
+                   "Straightness limit of the finder's edge (0-10000), 0 keeps the reader's")
+        ->type_name("N")->check(Within(0, 10'000, " (0: the reader's own)"))->capture_default_str()->group(props);
     app.add_option("--rows", r.rows, "Symbol rows (0-144), 0 to find the size automatically")
-        ->type_name("N")->check(CLI::Range(0, 144).description(""))->capture_default_str()->group(props);
+        ->type_name("N")->check(Within(0, 144, " (0: found automatically)"))->capture_default_str()->group(props);
     app.add_option("--columns", r.columns, "Symbol columns (0-144), 0 to find the size automatically")
-        ->type_name("N")->check(CLI::Range(0, 144).description(""))->capture_default_str()->group(props);
-    app.add_option("--gap", r.gap, "Longest gap bridged along an edge, in pixels, 0 keeps the reader's")
-        ->type_name("N")->capture_default_str()->group(props);
+        ->type_name("N")->check(Within(0, 144, " (0: found automatically)"))->capture_default_str()->group(props);
+    app.add_option("--gap", r.gap, "Longest gap bridged along an edge, in pixels (0-100000), 0 keeps the reader's")
+        ->type_name("N")->check(Within(0, 100'000, " (0: the reader's own)"))->capture_default_str()->group(props);
     app.add_option("--adaptive", r.adaptive, "Threshold while tracing, percent (0-100) of the first edge's strength")
-        ->type_name("N")->check(CLI::Range(0, 100).description(""))->capture_default_str()->group(props);
+        ->type_name("N")->check(Within(0, 100))->capture_default_str()->group(props);
     app.add_flag("--zoom", r.zoom, "Enlarge the image twice over before reading (8 bits or more)")->group(props);
-    app.add_flag("--no-ecc", r.noEcc, "Read without error correction")->group(props);
+    app.add_flag("--no-ecc", r.noEcc,
+                 "Read without error correction; such reads are marked unverified and exit 1 "
+                 "unless --accept-unverified")
+        ->group(props);
     app.add_flag("--mirror", r.mirror, "Mirror the image horizontally")->group(props);
     std::string roi;
-    app.add_option("--roi", roi, "Region to search, in reader coordinates (y up from the bottom row)")
+    app.add_option("--roi", roi,
+                   "Region to search, in reader coordinates (y up from the bottom row): LEFT < RIGHT, TOP < BOTTOM")
         ->type_name("LEFT,TOP,RIGHT,BOTTOM")
         ->check([](const std::string& text) {
-            return ParseRoi(text) ? std::string() : std::string("expected four integers LEFT,TOP,RIGHT,BOTTOM");
+            const std::optional<CRect> r = ParseRoi(text);
+            if (!r)
+                return std::string("expected four integers LEFT,TOP,RIGHT,BOTTOM");
+            if (r->left >= r->right || r->top >= r->bottom)
+                return std::string("an empty region: LEFT must be below RIGHT and TOP below BOTTOM (y grows upward)");
+            return std::string();
         })
         ->group(props);
 
@@ -97,6 +151,25 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         exitCode = code == 0 ? 0 : 2;
         return std::nullopt;
     }
+    // A forced size must be a symbol size: the reader would otherwise look for
+    // any size without a word.
+    if ((r.rows != 0 || r.columns != 0) && !CcDMCode().SetSize(r.rows, r.columns)) {
+        std::cerr << "--rows " << r.rows << " --columns " << r.columns
+                  << ": no Data Matrix symbol has this size (give both, or 0 for both to find the size)\n"
+                  << "Run with --help for more information.\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    // Standard input holds one picture: it can be read once.
+    if (std::count(c.inputs.begin(), c.inputs.end(), std::string("-")) > 1) {
+        std::cerr << "-: standard input can be read only once\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    // The attempts of --try-harder share the image's time limit: unless the
+    // user set one, they get more than a single read needs.
+    if (c.tryHarder && timeout->count() == 0)
+        r.timeout = kTryHarderTimeout;
     if (!roi.empty())
         r.roi = ParseRoi(roi);
     c.progress = !noProgress;

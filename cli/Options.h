@@ -16,6 +16,9 @@ struct CommandLine {
     bool raw = false;
     bool json = false;
     std::string csvFile;
+    bool force = false;             // --csv may replace an existing file that is not a results file
+    bool acceptUnverified = false;  // --no-ecc reads count as read (exit 0)
+    long long maxPixels = 100'000'000;   // per picture, and for all pictures decoded at once
     bool tryHarder = false;
     bool progress = true;
     ReaderSettings reader;
@@ -26,5 +29,6 @@ struct CommandLine {
 // message has then already been printed.
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode);
 
-// "LEFT,TOP,RIGHT,BOTTOM" -> rectangle; empty when malformed.
+// "LEFT,TOP,RIGHT,BOTTOM" -> rectangle; empty when malformed. The order of the
+// sides is left to the caller to judge.
 std::optional<CRect> ParseRoi(const std::string& text);

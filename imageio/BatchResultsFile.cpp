@@ -68,9 +68,17 @@ std::string BatchResult::ResultLine() const
 BatchResult MakeBatchResult(const std::string& decodedText, const ReadFigures& figures)
 {
     BatchResult result;
-    if (!decodedText.empty())
+    if (!decodedText.empty()) {
         result.text = decodedText;
-    result.details = DetailLines(figures);
+        result.details = DetailLines(figures);
+        return result;
+    }
+    // The engine's record keeps the module size and angle of its last
+    // successful read; a no-read must not carry another picture's figures.
+    ReadFigures own = figures;
+    own.moduleSizeX = own.moduleSizeY = 0;
+    own.angle = 0.0;
+    result.details = DetailLines(own);
     return result;
 }
 

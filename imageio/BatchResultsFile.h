@@ -52,7 +52,9 @@ struct BatchResult {
     std::string ResultLine() const;
 };
 
-// Makes the result of a read: a non-empty text counts as decoded.
+// Makes the result of a read: a non-empty text counts as decoded. A no-read
+// gives its module size and angle as zero (the engine's record may still hold
+// those of an earlier picture); its time, error count and parameters are its own.
 BatchResult MakeBatchResult(const std::string& decodedText, const ReadFigures& figures);
 
 struct BatchEntry {

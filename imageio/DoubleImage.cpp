@@ -21,17 +21,21 @@ DibImage DoubleImage(const DibImage& source)
     target.hasAlpha = source.hasAlpha;
 
     const int bytes = (source.bitsPerPixel + 7) / 8;
-    for (int y = 0; y + 1 < source.height; ++y) {
+    for (int y = 0; y < source.height; ++y) {
+        // The last row and column have no neighbour beyond them: they stand
+        // in for it, so the enlargement's edge repeats the picture's edge
+        // (the interior is unchanged by this).
         const std::uint8_t* row = source.Row(y);
-        const std::uint8_t* below = source.Row(y + 1);
+        const std::uint8_t* below = source.Row(y + 1 < source.height ? y + 1 : y);
         std::uint8_t* out = target.Row(2 * y);
         std::uint8_t* outBelow = target.Row(2 * y + 1);
-        for (int x = 0; x + 1 < source.width; ++x) {
+        for (int x = 0; x < source.width; ++x) {
+            const int right = x + 1 < source.width ? x + 1 : x;
             for (int k = 0; k < bytes; ++k) {
                 const int a = row[x * bytes + k];
-                const int r = row[(x + 1) * bytes + k];
+                const int r = row[right * bytes + k];
                 const int d = below[x * bytes + k];
-                const int e = below[(x + 1) * bytes + k];
+                const int e = below[right * bytes + k];
                 out[2 * x * bytes + k] = static_cast<std::uint8_t>(a);
                 out[(2 * x + 1) * bytes + k] = static_cast<std::uint8_t>((a + r) / 2);
                 outBelow[2 * x * bytes + k] = static_cast<std::uint8_t>((a + d) / 2);

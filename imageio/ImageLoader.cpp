@@ -6,11 +6,20 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "FileIntegrity.h"
+#include "PaletteGrey.h"
 
 namespace dorvane {
 
@@ -54,50 +63,10 @@ Header ReadHeader(const QByteArray& head)
     return {};
 }
 
-std::uint32_t Crc32(const char* data, qsizetype size, std::uint32_t crc = 0xFFFFFFFFu)
+QString TooLarge(long long width, long long height, long long limit)
 {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    for (qsizetype i = 0; i < size; ++i)
-        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (crc >> 8);
-    return crc;
-}
-
-// Walks a PNG's chunks up to IEND, checking lengths and checksums. A cut or
-// damaged file is refused here with a precise reason, before the decoder
-// (which would print its own complaints) sees it. Answers an empty string
-// when the file is whole.
-QString PngDamage(const QByteArray& bytes)
-{
-    qsizetype at = 8;
-    while (at + 12 <= bytes.size()) {
-        const auto byte = [&](qsizetype i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
-        const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
-        if (length > static_cast<std::uint64_t>(bytes.size() - at - 12))
-            return QStringLiteral("truncated PNG file");
-        const QByteArray type = bytes.mid(at + 4, 4);
-        const qsizetype end = at + 8 + static_cast<qsizetype>(length);
-        const std::uint32_t stored = byte(end) << 24 | byte(end + 1) << 16 | byte(end + 2) << 8 | byte(end + 3);
-        if ((Crc32(bytes.constData() + at + 4, static_cast<qsizetype>(length) + 4) ^ 0xFFFFFFFFu) != stored)
-            return QStringLiteral("damaged PNG file (bad checksum in its %1 chunk)").arg(QString::fromLatin1(type));
-        if (type == "IEND")
-            return {};
-        at = end + 4;
-    }
-    return QStringLiteral("truncated PNG file");
-}
-
-QString TooLarge(long long width, long long height)
-{
-    return QStringLiteral("image too large: %1 x %2 pixels").arg(width).arg(height);
+    const QString what = QStringLiteral("image too large: %1 x %2 pixels").arg(width).arg(height);
+    return limit < kMaxImagePixels ? what + QStringLiteral(", more than the limit of %1").arg(limit) : what;
 }
 
 int Fail(DibImage& image, QString* reason, const QString& why, int code = kLoadFailed)
@@ -218,52 +187,56 @@ void StorePixels(const QImage& decoded, DibImage& image)
 
 constexpr qint64 kMaxFileBytes = qint64{1} << 30;
 
-}  // namespace
+// Qt's TGA reader takes only files with the TrueVision 2.0 footer and cannot
+// recognise the format from the contents. An older file without the footer is
+// the same file with a footer of zero offsets appended.
+QByteArray WithTgaFooter(QByteArray bytes)
+{
+    static const char kSignature[] = "TRUEVISION-XFILE.";
+    if (bytes.size() < 26 || std::memcmp(bytes.constData() + bytes.size() - 18, kSignature, 18) != 0)
+        bytes += QByteArray(8, '\0') + QByteArray(kSignature, 18);
+    return bytes;
+}
 
-namespace {
-
-int LoadUnguarded(const QString& path, DibImage& image, QString* reason)
+int Decode(QByteArray bytes, DibImage& image, QString* reason, const LoadLimits& limits)
 {
     image.Clear();
-    const QFileInfo info(path);
-    if (!info.exists())
-        return Fail(image, reason, QStringLiteral("no such file"));
-    if (info.isDir())
-        return Fail(image, reason, QStringLiteral("is a directory"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(image, reason,
-                    file.error() == QFileDevice::PermissionsError ? QStringLiteral("permission denied")
-                                                                   : QStringLiteral("cannot open: ") + file.errorString());
-    if (file.size() == 0)
+    if (bytes.isEmpty())
         return Fail(image, reason, QStringLiteral("empty file"));
+    if (bytes.size() > kMaxFileBytes)
+        return Fail(image, reason, QStringLiteral("file too large: %1 bytes").arg(bytes.size()));
+    const long long maxPixels = std::clamp<long long>(limits.maxPixels, 1, kMaxImagePixels);
 
-    if (file.size() > kMaxFileBytes)
-        return Fail(image, reason, QStringLiteral("file too large: %1 bytes").arg(file.size()));
-
-    const Header header = ReadHeader(file.peek(32));
+    const Header header = ReadHeader(bytes.left(32));
     // A PNG side can be close to 2^32: dividing keeps the test from overflowing.
-    if (header.height > 0 && header.width > kMaxImagePixels / header.height)
-        return Fail(image, reason, TooLarge(header.width, header.height));
+    if (header.height > 0 && header.width > maxPixels / header.height)
+        return Fail(image, reason, TooLarge(header.width, header.height, maxPixels));
+    // A cut or damaged file is refused here with a precise reason, before the
+    // decoder (which would print its own complaints, or invent what is missing) sees it.
+    if (const QString damage = FileDamage(bytes); !damage.isEmpty())
+        return Fail(image, reason, damage);
 
-    // The whole file is decoded from memory: its PNG chunks can be checked first.
-    QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
-        return Fail(image, reason, QStringLiteral("cannot read: ") + file.errorString());
-    file.close();
-    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
-        if (const QString damage = PngDamage(bytes); !damage.isEmpty())
-            return Fail(image, reason, damage);
+    // A .tga file is read as TGA when it is one: its header alone could pass
+    // for another format's (an icon's).
+    QByteArray format;
+    if (limits.formatHint == "tga") {
+        QByteArray withFooter = WithTgaFooter(bytes);
+        QBuffer probe(&withFooter);
+        probe.open(QIODevice::ReadOnly);
+        if (QImageReader(&probe, "tga").canRead()) {
+            bytes = std::move(withFooter);
+            format = "tga";
+        }
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return Fail(image, reason, QStringLiteral("not an image file"));
     const QSize size = reader.size();
-    if (size.isValid() && static_cast<long long>(size.width()) * size.height() > kMaxImagePixels)
-        return Fail(image, reason, TooLarge(size.width(), size.height()));
+    if (size.isValid() && static_cast<long long>(size.width()) * size.height() > maxPixels)
+        return Fail(image, reason, TooLarge(size.width(), size.height(), maxPixels));
 
     // Qt refuses to allocate more than this for one picture. When the reader
     // told the size, the check above has refused big pictures already and the
@@ -272,32 +245,160 @@ int LoadUnguarded(const QString& path, DibImage& image, QString* reason)
     // what the largest accepted picture needs at 32 bits, so a bigger one is
     // refused before its pixels are taken.
     constexpr int kMegabyte = 1024 * 1024;
-    QImageReader::setAllocationLimit(size.isValid() ? 1024 : static_cast<int>(kMaxImagePixels * 4 / kMegabyte + 1));
+    QImageReader::setAllocationLimit(size.isValid() ? 1024 : static_cast<int>(maxPixels * 4 / kMegabyte + 1));
+    // The pixels are about to be taken: the caller may make this wait for memory, or refuse it.
+    const long long claimed = size.isValid() ? static_cast<long long>(size.width()) * size.height() : maxPixels;
+    if (limits.admit) {
+        if (QString refusal = limits.admit(claimed); !refusal.isEmpty())
+            return Fail(image, reason, refusal);
+    }
 
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         return Fail(image, reason, QStringLiteral("cannot decode: ") + reader.errorString());
-    if (static_cast<long long>(decoded.width()) * decoded.height() > kMaxImagePixels)
-        return Fail(image, reason, TooLarge(decoded.width(), decoded.height()));
+    if (static_cast<long long>(decoded.width()) * decoded.height() > maxPixels)
+        return Fail(image, reason, TooLarge(decoded.width(), decoded.height(), maxPixels));
+    // A reader that delivers fewer rows or columns than the file announced stopped early.
+    if (size.isValid() && decoded.size() != size)
+        return Fail(image, reason, QStringLiteral("truncated file: %1 x %2 pixels announced, %3 x %4 decoded")
+                                       .arg(size.width()).arg(size.height()).arg(decoded.width()).arg(decoded.height()));
 
     if (!image.Create(decoded.width(), decoded.height(), StoredDepth(decoded, header.bitsPerPixel)))
         return Fail(image, reason, QStringLiteral("out of memory"), kLoadOutOfMemory);
     StorePixels(decoded, image);
+    if (!PaletteToGrey(image))
+        return Fail(image, reason, QStringLiteral("out of memory"), kLoadOutOfMemory);
     return kLoadOk;
+}
+
+// Some of Qt's image readers reserve whatever length a file declares
+// (gigabytes from a few hundred bytes) and throw when it cannot be had; a bad
+// file must not end the program.
+template <typename Load>
+int Guarded(DibImage& image, QString* reason, Load load)
+{
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        return Fail(image, reason, QStringLiteral("out of memory"), kLoadOutOfMemory);
+    }
+}
+
+QString SystemError(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("no such file");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permission denied");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Reads to the end of an open descriptor, refusing more than kMaxFileBytes.
+int ReadToEnd(int fd, QByteArray& bytes, QString* reason, const QString& what)
+{
+    bytes.clear();
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            if (reason)
+                *reason = QStringLiteral("cannot read %1: ").arg(what) + SystemError(errno);
+            return kLoadFailed;
+        }
+        if (n == 0)
+            return kLoadOk;
+        if (bytes.size() + n > kMaxFileBytes) {
+            if (reason)
+                *reason = QStringLiteral("file too large: more than %1 bytes").arg(kMaxFileBytes);
+            return kLoadFailed;
+        }
+        bytes.append(chunk, n);
+    }
+}
+
+QString FileKindRefused(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return QStringLiteral("is a directory");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("is a pipe, not a regular file (give - to read a picture from standard input)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("is a device, not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("is a socket, not a regular file");
+    return QStringLiteral("not a regular file");
 }
 
 }  // namespace
 
+int ReadFileBytes(const std::string& path, QByteArray& bytes, QString* reason)
+{
+    bytes.clear();
+    const auto fail = [&](const QString& why) {
+        if (reason)
+            *reason = why;
+        return kLoadFailed;
+    };
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0)
+        return fail(SystemError(errno));
+    if (const QString refused = FileKindRefused(status.st_mode); !refused.isEmpty())
+        return fail(refused);
+    // Not blocking: should the file have been swapped for a pipe since the
+    // check, opening it must not wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return fail(SystemError(errno));
+    struct stat opened{};
+    int result = kLoadFailed;
+    if (fstat(fd, &opened) != 0)
+        fail(SystemError(errno));
+    else if (const QString refused = FileKindRefused(opened.st_mode); !refused.isEmpty())
+        fail(refused);
+    else if (opened.st_size > kMaxFileBytes)
+        fail(QStringLiteral("file too large: %1 bytes").arg(static_cast<qint64>(opened.st_size)));
+    else
+        result = ReadToEnd(fd, bytes, reason, QStringLiteral("the file"));
+    close(fd);
+    if (result == kLoadOk && bytes.isEmpty())
+        return fail(QStringLiteral("empty file"));
+    return result;
+}
+
+int ReadStreamBytes(int fd, QByteArray& bytes, QString* reason)
+{
+    const int result = ReadToEnd(fd, bytes, reason, QStringLiteral("standard input"));
+    if (result == kLoadOk && bytes.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("standard input is empty");
+        return kLoadFailed;
+    }
+    return result;
+}
+
+int LoadImageData(QByteArray bytes, DibImage& image, QString* reason, const LoadLimits& limits)
+{
+    return Guarded(image, reason, [&] { return Decode(std::move(bytes), image, reason, limits); });
+}
+
 int LoadImageFile(const QString& path, DibImage& image, QString* reason)
 {
-    // Some of Qt's image readers reserve whatever length a file declares
-    // (gigabytes from a few hundred bytes) and throw when it cannot be had;
-    // a bad file must not end the program.
-    try {
-        return LoadUnguarded(path, image, reason);
-    } catch (const std::bad_alloc&) {
-        return Fail(image, reason, QStringLiteral("out of memory"), kLoadOutOfMemory);
-    }
+    image.Clear();
+    QByteArray bytes;
+    if (const int result = ReadFileBytes(QFile::encodeName(path).toStdString(), bytes, reason); result != kLoadOk)
+        return result;
+    LoadLimits limits;
+    limits.formatHint = QFileInfo(path).suffix().toLower().toLatin1();
+    return LoadImageData(std::move(bytes), image, reason, limits);
 }
 
 }  // namespace dorvane

@@ -2,9 +2,10 @@
 // display needed). The picture is kept at the depth the file was decoded to:
 //
 //   file decoded as                         stored as
-//   1-bit indexed                           1 bit, its colour table
-//   4-bit indexed (PNG, BMP)                4 bits, its colour table
-//   2- or 8-bit indexed                     8 bits, its colour table
+//   1-bit indexed, grey ramp table          1 bit, its colour table
+//   4-bit indexed (PNG, BMP), grey ramp     4 bits, its colour table
+//   8-bit indexed, grey ramp table          8 bits, its colour table
+//   indexed with any other colour table     8 bits of grey (see PaletteGrey.h)
 //   8-bit grey                              8 bits, a grey ramp as colour table
 //   16-bit 5-5-5 RGB                        16 bits
 //   24-bit colour (Qt hands it as RGB32)    24 bits, blue, green, red
@@ -12,12 +13,18 @@
 //   anything with an alpha channel          32 bits, blue, green, red, alpha
 //   anything else (16-bit grey, 48-bit...)  32 bits without alpha
 //
-// Pictures larger than kMaxImagePixels are refused from their header, before
-// any pixel memory is taken; files over 1 GiB are refused too. PNG files are
-// checked chunk by chunk (lengths and checksums) before they are decoded.
+// Pictures larger than kMaxImagePixels (or a caller's lower limit) are refused
+// from their header, before any pixel memory is taken; files over 1 GiB are
+// refused too, and so is anything that is not a regular file (a pipe would
+// keep the loader waiting, a device never ends). Files are checked for cuts
+// and damage before they are decoded (FileIntegrity.h).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <string>
 
 #include "DibImage.h"
 
@@ -32,9 +39,31 @@ constexpr int kLoadOutOfMemory = static_cast<int>(0x8007000Eu);  // no memory fo
 // The largest picture accepted: 100 million pixels (a 10000 x 10000 scan).
 constexpr long long kMaxImagePixels = 100'000'000;
 
+struct LoadLimits {
+    long long maxPixels = kMaxImagePixels;     // at most kMaxImagePixels
+    // Asked once the picture's pixel count is known (maxPixels when the reader
+    // learns it only while decoding), before its pixels are taken: may wait
+    // for memory; a non-empty answer refuses the picture with that reason.
+    std::function<QString(long long pixels)> admit;
+    // The file name's suffix in lower case: formats that cannot be recognised
+    // from their contents (TGA) are read by it.
+    QByteArray formatHint;
+};
+
+// Reads the bytes of a regular file named by its path as the system spells it
+// (any bytes, not only UTF-8). Answers kLoadOk or kLoadFailed with a reason.
+int ReadFileBytes(const std::string& nativePath, QByteArray& bytes, QString* reason = nullptr);
+
+// Reads an open descriptor (standard input) to its end, up to 1 GiB.
+int ReadStreamBytes(int fd, QByteArray& bytes, QString* reason = nullptr);
+
+// Decodes a picture file's bytes into image, as LoadImageFile does.
+int LoadImageData(QByteArray bytes, DibImage& image, QString* reason = nullptr, const LoadLimits& limits = {});
+
 // Decodes the file at path into image. On failure the image is left empty and,
 // when reason is given, it receives one short line saying why ("no such file",
-// "permission denied", "not an image file", "truncated PNG file", "image too large: ...").
+// "permission denied", "not an image file", "truncated PNG file", "image too large: ...",
+// "is a pipe, not a regular file ...").
 int LoadImageFile(const QString& path, DibImage& image, QString* reason = nullptr);
 
 }  // namespace dorvane

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Takes the desktop program's screenshots in docs/ under a virtual X server
-# (Debian xvfb). Images are read in place from the shared corpus.
+# (Debian xvfb), with the pictures in examples/ so that any clone can retake
+# them. Paths are given relative to the project, and shown that way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-corpus=${DORVANE_SHARED_DIR:-../shared}/corpus
 cmake --build build --target dorvane_screenshots
 mkdir -p docs
 shoot() { xvfb-run -a -s "-screen 0 1280x1024x24" build/app/dorvane_screenshots docs "$@"; }
-shoot main "$corpus/datamatrix-2/01.png" 40 40 200 200
-shoot read "$corpus/datamatrix-2/01.png"
-shoot batch "$corpus"/datamatrix-2/{11,12,01,02,03,04,10}.png
+shoot main examples/url-rotated.png 20 20 200 200
+shoot read examples/url-rotated.png
+shoot batch examples/{hello.png,latin1-4bit.bmp,light-on-dark.jpg,rectangle-16x48.png,small-photo.jpg,url-rotated.png}

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
+#include <QTreeWidget>
 
 #include "CBatchDlg.h"
 #include "CDorvaneView.h"
@@ -119,6 +120,13 @@ int main(int argc, char** argv)
         frame.resize(1000, 620);
         batch.move(frame.frameGeometry().right() - batch.width() - 10, 70);
         batch.OnAdd();
+        // The tree shows folders as the program was given them: relative
+        // names keep a build machine's folders out of the pictures. The run
+        // loads folder + name, which resolves from the same working folder.
+        for (int i = 0; i < batch.m_tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* folder = batch.m_tree->topLevelItem(i);
+            folder->setText(0, QDir::current().relativeFilePath(folder->text(0)));
+        }
         batch.OnStartStop();
         return Shoot(out.filePath(QStringLiteral("batch-test.png")), {&frame, &batch}) ? 0 : 1;
     }

@@ -14,6 +14,7 @@
 #include "CDorvaneView.h"
 #include "CMainFrame.h"
 #include "CommandIds.h"
+#include "DialogUnits.h"
 #include "FakePrompts.h"
 #include "TestImages.h"
 
@@ -56,11 +57,12 @@ QString Escaped(const QString& text)
     return QRegularExpression::escape(text);
 }
 
-// One results line of a read without a decoded text, its numbers free.
+// One results line of a read without a decoded text: no module size and no
+// angle (none was measured in this picture), its time and count free.
 QString NoReadLine(const QString& folder, const QString& file)
 {
-    return QStringLiteral("\"%1\",\"%2\",Result , No Read,Module Size , \\(\\d+x\\d+\\),"
-                          "Read Time , \\d+\\.\\d{3},Angle , \\d+\\.\\d,Error bits corrected , -?\\d+,"
+    return QStringLiteral("\"%1\",\"%2\",Result , No Read,Module Size , \\(0x0\\),"
+                          "Read Time , \\d+\\.\\d{3},Angle , 0\\.0,Error bits corrected , -?\\d+,"
                           "Module Size , 6,Contrast , 20,\r\n")
         .arg(Escaped(folder), Escaped(file));
 }
@@ -108,7 +110,14 @@ private slots:
     {
         Fixture f;
         const QString blank = f.images.Grey(QStringLiteral("blank.png"), 60, 60);
-        f.Add({kCorpus + "/C40.png", kCorpus + "/C40.txt", kCorpus + "/abcd-18x8.png"});
+        // The project's own pictures: a rendered symbol, a file that is no
+        // image, a rectangular symbol.
+        const QString own = QFileInfo(f.images.Symbol(QStringLiteral("C40.png"),
+                                                      dmtest::BuildAsciiSymbol("C40 TEXT 123")))
+                                .absolutePath();
+        f.images.NotAnImage(QStringLiteral("C40.txt"));
+        f.images.Symbol(QStringLiteral("abcd-18x8.png"), dmtest::BuildAsciiSymbol("abcd", 25));
+        f.Add({own + "/C40.png", own + "/C40.txt", own + "/abcd-18x8.png"});
         f.Add({kExamples + "/hello.png", kExamples + "/latin1-4bit.bmp"});
         f.Add({blank});
         f.dlg.OnStartStop();
@@ -166,23 +175,120 @@ private slots:
         const QString details = QStringLiteral(
             "Module Size , \\(\\d+x\\d+\\),Read Time , \\d+\\.\\d{3},Angle , \\d+\\.\\d,"
             "Error bits corrected , -?\\d+,Module Size , 6,Contrast , 20,\r\n");
+        QCOMPARE(corpus->child(0)->child(0)->data(0, CBatchDlg::kDecodedRole).toByteArray(),
+                 QByteArray("C40 TEXT 123"));
+        QCOMPARE(corpus->child(2)->child(0)->data(0, CBatchDlg::kDecodedRole).toByteArray(), QByteArray("abcd"));
         auto corpusLine = [&](const QTreeWidgetItem* file) {
             const QVariant decoded = file->child(0)->data(0, CBatchDlg::kDecodedRole);
             if (!decoded.isValid())
-                return NoReadLine(kCorpus, file->text(0));
+                return NoReadLine(own, file->text(0));
             const QString text = QString::fromLatin1(decoded.toByteArray());
             [&] { QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[\",\r\n]")))); }();
-            return Escaped("\"" + kCorpus + "\",\"" + file->text(0) + "\",Result , \"" + text + "\",") +
+            return Escaped("\"" + own + "\",\"" + file->text(0) + "\",Result , \"" + text + "\",") +
                    details;
         };
         const QString expected =
-            "^" + corpusLine(corpus->child(0)) + Escaped("\"" + kCorpus + "\",\"C40.txt\",\r\n") +
+            "^" + corpusLine(corpus->child(0)) + Escaped("\"" + own + "\",\"C40.txt\",\r\n") +
             corpusLine(corpus->child(2)) +
             Escaped("\"" + kExamples + "\",\"hello.png\",Result ,\" \"\"Hello, Dorvane!\"\"\",") + details +
             Escaped("\"" + kExamples + "\",\"latin1-4bit.bmp\",Result , \"Gr\u00fc\u00dfe aus K\u00f6ln\",") + details +
             NoReadLine(QFileInfo(blank).absolutePath() + "/", "blank.png") + "$";
         const QByteArray csv = f.Save();
         QVERIFY2(QRegularExpression(expected).match(QString::fromLatin1(csv)).hasMatch(), csv.constData());
+    }
+
+    // The shared corpus, where it is present (CI): a batch run over its
+    // first folder gives no wrong text (every decoded text is the bytes of
+    // the picture's .txt file); the desktop program's reader (the classic
+    // chain) reads only some of these real pictures.
+    void runReadsTheSharedCorpus()
+    {
+        if (!QFileInfo(kCorpus).isDir())
+            QSKIP(qPrintable(QStringLiteral("needs the shared corpus at %1").arg(kCorpus)));
+        Fixture f;
+        QStringList paths;
+        for (const QString& name : QDir(kCorpus).entryList({"*.png"}, QDir::Files, QDir::Name))
+            paths << kCorpus + "/" + name;
+        QVERIFY(!paths.isEmpty());
+        f.Add(paths);
+        f.dlg.OnStartStop();
+        const QTreeWidgetItem* folder = f.tree.topLevelItem(0);
+        QCOMPARE(folder->childCount(), paths.size());
+        int decoded = 0;
+        for (int i = 0; i < folder->childCount(); ++i) {
+            const QVariant text = folder->child(i)->child(0)->data(0, CBatchDlg::kDecodedRole);
+            if (!text.isValid())
+                continue;
+            ++decoded;
+            QFile expected(kCorpus + "/" + QFileInfo(paths[i]).completeBaseName() + ".txt");
+            QVERIFY2(expected.open(QIODevice::ReadOnly), qPrintable(expected.fileName()));
+            QCOMPARE(text.toByteArray(), expected.readAll());
+        }
+        QVERIFY2(decoded > 0, qPrintable(QStringLiteral("%1 of %2 read").arg(decoded).arg(paths.size())));
+    }
+
+    // A no-read after a read: its tree lines and results line carry no module
+    // size or angle, where the engine's record still held the symbol's.
+    void noReadCarriesNoEarlierFigures()
+    {
+        Fixture f;
+        f.images.Symbol(QStringLiteral("a-symbol.png"), dmtest::BuildAsciiSymbol("FIRST"));
+        f.Add({f.images.Path(QStringLiteral("a-symbol.png")), f.images.Grey(QStringLiteral("b-blank.png"), 80, 80)});
+        f.dlg.OnStartStop();
+        const QTreeWidgetItem* folder = f.tree.topLevelItem(0);
+        const QTreeWidgetItem* read = folder->child(0)->child(0);
+        const QTreeWidgetItem* noRead = folder->child(1)->child(0);
+        QCOMPARE(read->text(0), QStringLiteral("Result = \"FIRST\""));
+        QCOMPARE(read->child(0)->text(0), QStringLiteral("Module Size = (7x7)"));
+        QVERIFY(read->child(2)->text(0) != QStringLiteral("Angle = 0.0"));
+        QCOMPARE(noRead->text(0), QStringLiteral("Result = No Read"));
+        QCOMPARE(noRead->child(0)->text(0), QStringLiteral("Module Size = (0x0)"));
+        QCOMPARE(noRead->child(2)->text(0), QStringLiteral("Angle = 0.0"));
+        const QString csv = QString::fromLatin1(f.Save());
+        QVERIFY2(QRegularExpression(NoReadLine(QFileInfo(f.images.Path("b-blank.png")).absolutePath(),
+                                               QStringLiteral("b-blank.png")) + "$")
+                     .match(csv)
+                     .hasMatch(),
+                 qPrintable(csv));
+        // The view shows no outline over the picture that was not read.
+        QCOMPARE(f.view.m_found, 0);
+    }
+
+    // Closing the dialog (its Close button, Escape, the window's close) stops
+    // a run as Stop does, before the dialog hides: no further picture is
+    // loaded into the main window out of sight.
+    void closingTheDialogStopsTheRun_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Close button") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("window close") << 2;
+    }
+    void closingTheDialogStopsTheRun()
+    {
+        QFETCH(int, how);
+        Fixture f;
+        f.frame.Action(ID_BATCH_TEST)->trigger();
+        f.Add({f.images.Grey(QStringLiteral("a.png"), 40, 40), f.images.Grey(QStringLiteral("b.png"), 40, 40)});
+        bool wasRunning = false;
+        QTimer::singleShot(0, &f.dlg, [&f, &wasRunning, how] {
+            wasRunning = f.dlg.m_running;
+            if (how == 0)
+                dlu::Control<QPushButton>(&f.dlg, IDOK)->click();
+            else if (how == 1)
+                QTest::keyClick(&f.dlg, Qt::Key_Escape);
+            else
+                f.dlg.close();
+        });
+        f.dlg.OnStartStop();
+        QVERIFY(wasRunning);
+        QVERIFY(!f.dlg.isVisible());
+        QVERIFY(!f.frame.Action(ID_BATCH_TEST)->isChecked());
+        const QTreeWidgetItem* folder = f.tree.topLevelItem(0);
+        QCOMPARE(folder->child(0)->childCount(), 1);
+        QCOMPARE(folder->child(1)->childCount(), 0);
+        QCOMPARE(f.view.GetDocument()->GetTitle(), QStringLiteral("a.png"));
+        QCOMPARE(f.dlg.m_running, 0);
     }
 
     void stopAfterAnUnsuccessfulReadEndsTheRun()

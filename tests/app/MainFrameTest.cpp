@@ -18,7 +18,9 @@
 #include "CommandIds.h"
 #include "DialogUnits.h"
 #include "FakePrompts.h"
+#include "ImageLoader.h"
 #include "RecentFiles.h"
+#include "ResultTexts.h"
 #include "TestImages.h"
 
 class MainFrameTest : public QObject {
@@ -49,7 +51,7 @@ private slots:
               {"Zoom X2", ID_ZOOM_X2, ""},
               {"", 0, ""},
               {"E&xit", ID_APP_EXIT, ""}}},
-            {"&Show", {{"&Grid", ID_SHOW_GRID, ""}}},
+            {"&Show", {{"&Grid", ID_SHOW_GRID, ""}, {"Whole Image &Region", ID_SHOW_WHOLE_REGION, ""}}},
             {"&Help", {{"&About Dorvane...", ID_APP_ABOUT, ""}}},
         };
         const QList<QAction*> menus = frame.menuBar()->actions();
@@ -184,16 +186,28 @@ private slots:
         QVERIFY(CDorvaneApp::ProcessShellCommand(untitled, {}));
         QCOMPARE(untitled.windowTitle(), QStringLiteral("Untitled - Dorvane"));
 
+        // The image named on the command line is loaded and shown.
         CMainFrame frame;
+        frame.resize(300, 300);
         QVERIFY(CDorvaneApp::ProcessShellCommand(frame, {path}));
         QCOMPARE(frame.windowTitle(), QStringLiteral("given.png - Dorvane"));
-        QVERIFY(frame.GetActiveView()->m_image.IsEmpty());  // the document reads nothing
+        CDorvaneView* view = frame.GetActiveView();
+        QCOMPARE(view->m_image.width, 30);
+        QCOMPARE(view->m_image.height, 20);
+        frame.show();
+        const QImage shot = view->grab().toImage();
+        QCOMPARE(shot.pixel(shot.width() / 2, shot.height() / 2), qRgb(200, 200, 200));
         QCOMPARE(RecentFiles::Load().value(0), QFileInfo(path).absoluteFilePath());
 
-        FakePrompts prompts;
-        CMainFrame missing;
-        QVERIFY(!CDorvaneApp::ProcessShellCommand(missing, {images.Path("absent.png")}));
-        QCOMPARE(prompts.messages.size(), 1);
+        // One that cannot be loaded: File > Open's message, and the program goes on.
+        for (const QString& bad : {images.Path("absent.png"), images.NotAnImage("text.png")}) {
+            FakePrompts prompts;
+            CMainFrame missing;
+            QVERIFY(CDorvaneApp::ProcessShellCommand(missing, {bad}));
+            QCOMPARE(prompts.messages, QStringList{LoadFailedText(dorvane::kLoadFailed)});
+            QCOMPARE(missing.windowTitle(), QStringLiteral("Invalid Image - Dorvane"));
+            QVERIFY(missing.GetActiveView()->m_image.IsEmpty());
+        }
     }
 
     void recentFilesKeepFourNewestFirst()
@@ -223,24 +237,31 @@ private slots:
         QCOMPARE(view->m_roi.right, 30);
     }
 
-    void saveAsksAndWritesAnEmptyFile()
+    // Ctrl+S used to propose the image's own name and, answered with Yes,
+    // left the image at 0 bytes. The document holds no data: nothing is
+    // asked, nothing is written, and the user is told.
+    void saveWritesNothingAndKeepsTheImage()
     {
         TestImages images;
         const QString opened = images.Grey("opened.png", 10, 10);
-        const qint64 size = QFileInfo(opened).size();
+        QFile original(opened);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        QVERIFY(!bytes.isEmpty());
         CMainFrame frame;
         QVERIFY(CDorvaneApp::ProcessShellCommand(frame, {opened}));
         FakePrompts prompts;
-        const QString target = images.Path("saved.dorva");
-        prompts.saveAnswers << target;
+        prompts.saveAnswers << opened << images.Path("saved.dorva");   // what a user would have answered
         frame.Action(ID_FILE_SAVE)->trigger();
-        // Asked even though the document came from a file: that file is kept.
-        QCOMPARE(prompts.savePrompts, QStringList{"opened.png"});
-        QCOMPARE(QFileInfo(opened).size(), size);
-        QVERIFY(QFileInfo::exists(target));
-        QCOMPARE(QFileInfo(target).size(), 0);
-        QCOMPARE(frame.windowTitle(), QStringLiteral("saved.dorva - Dorvane"));
-        QCOMPARE(RecentFiles::Load().value(0), QFileInfo(target).absoluteFilePath());
+        frame.Action(ID_FILE_SAVE)->trigger();
+        QCOMPARE(prompts.savePrompts, QStringList());
+        QCOMPARE(prompts.messages, QStringList(2, CDorvaneDoc::NothingToSaveText()));
+        QFile after(opened);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+        QVERIFY(!QFileInfo::exists(images.Path("saved.dorva")));
+        QCOMPARE(frame.windowTitle(), QStringLiteral("opened.png - Dorvane"));
+        QCOMPARE(frame.GetActiveView()->m_image.width, 10);
     }
 
     void gridAndBatchCheckMarksFollowTheirState()
@@ -285,6 +306,28 @@ private slots:
         QCOMPARE(title, QStringLiteral("About Dorvane"));
         QVERIFY(texts.contains(
             QStringLiteral("Dorvane Version 1.4\n \nData Matrix ECC200 code reader evaluation")));
+    }
+
+    // The About texts are measured in the dialog's real font: none is cut.
+    void aboutTextsFit()
+    {
+        FakePrompts prompts;
+        QStringList cut;
+        prompts.onExec = [&](QDialog& dialog) {
+            for (QLabel* label : dialog.findChildren<QLabel*>()) {
+                if (label->text().isEmpty())
+                    continue;
+                const QSize need = QFontMetrics(label->font()).size(0, label->text());
+                if (label->width() < need.width() || label->height() < need.height()
+                    || !dialog.rect().contains(label->geometry()))
+                    cut << label->text();
+            }
+            return int(QDialog::Accepted);
+        };
+        CMainFrame frame;
+        frame.Action(ID_APP_ABOUT)->trigger();
+        QCOMPARE(prompts.execCount, 1);
+        QCOMPARE(cut, QStringList());
     }
 };
 

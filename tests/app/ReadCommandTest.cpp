@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstring>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 
 #include "CDorvaneDoc.h"
 #include "CDorvaneView.h"
+#include "CMainFrame.h"
 #include "DialogUnits.h"
 #include "FakePrompts.h"
 #include "ResultTexts.h"
@@ -39,21 +42,10 @@ struct ResultCatcher : FakePrompts {
     }
 };
 
-// A rendered symbol saved as an 8-bit grey PNG; corners in image coordinates.
 QString SymbolImage(TestImages& images, const QString& name, const dmtest::BuiltSymbol& built,
                     dmtest::RenderedSymbol& symbol)
 {
-    dmtest::RenderOptions options;
-    options.moduleSize = 7;
-    options.quietZone = 4;
-    options.rotationDegrees = 10;
-    symbol = dmtest::RenderSymbol(built.modules, options);
-    QImage image(symbol.pixels.width, symbol.pixels.height, QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y),
-                    symbol.pixels.AttachBits() + qsizetype(y) * symbol.pixels.AttachPitch(),
-                    size_t(image.width()));
-    return images.Save(name, image);
+    return images.Symbol(name, built, &symbol);
 }
 
 }  // namespace
@@ -203,11 +195,96 @@ private slots:
                 red = red || shot.pixel(c1.x() + dx, c1.y() + dy) == qRgb(255, 0, 0);
         QVERIFY(red);
 
-        // A later failed read keeps the outline.
+        // A later failed read shows its own figures, not the last read's, and
+        // takes the outline away.
         view.m_columns = view.m_rows = 10;  // the wrong size: nothing decodes
         view.OnRead();
         QCOMPARE(prompts.shown.last().text, QString());
-        QCOMPARE(view.m_found, 1);
+        QCOMPARE(prompts.shown.last().info.section(u'\n', 1, 2), QStringLiteral("Module size 0x0\nAngle 0.0"));
+        QCOMPARE(view.m_found, 0);
+        const QImage after = view.grab().toImage();
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) == qRgb(255, 0, 0))
+                    QFAIL(qPrintable(QStringLiteral("red at %1, %2").arg(x).arg(y)));
+    }
+
+    // Read, Open and Zoom X2 show the wait cursor and say what they do in the
+    // status bar while they hold the window; both are gone before the result
+    // dialog opens and after the command.
+    void longCommandsShowTheWaitCursorAndAStatusText()
+    {
+        ResultCatcher prompts;
+        CMainFrame frame;
+        CDorvaneView& view = *frame.GetActiveView();
+        QStatusBar* bar = frame.statusBar();
+        QStringList seen;
+        QObject::connect(&view, &CDorvaneView::BusyMessage, &view, [&](const QString& text) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (!text.isEmpty())
+                seen << QStringLiteral("%1|%2").arg(bar->currentMessage()).arg(cursor ? cursor->shape() : -1);
+        });
+        QList<const QCursor*> cursorsInDialog;
+        prompts.onExec = [&](QDialog&) {
+            cursorsInDialog << QApplication::overrideCursor();
+            return int(QDialog::Accepted);
+        };
+        TestImages images;
+        QCOMPARE(view.OpenImage(images.Grey(QStringLiteral("big.png"), 300, 200)), 0);
+        view.OnRead();
+        view.OnZoomX2();
+        QCOMPARE(seen, (QStringList{QStringLiteral("Opening big.png...|%1").arg(int(Qt::WaitCursor)),
+                                    QStringLiteral("Reading...|%1").arg(int(Qt::WaitCursor)),
+                                    QStringLiteral("Enlarging the image...|%1").arg(int(Qt::WaitCursor))}));
+        QCOMPARE(cursorsInDialog, (QList<const QCursor*>{nullptr}));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(bar->currentMessage(), QString());
+        QCOMPARE(view.m_image.width, 600);
+
+        // A file that cannot be loaded: the cursor comes back before the message.
+        prompts.messages.clear();
+        QCOMPARE(view.OpenImage(images.NotAnImage(QStringLiteral("bad.png"))) < 0, true);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // The result dialog's texts are measured in its real font: a read time
+    // with two or three digits before the point keeps its unit, and long
+    // status and size lines stay inside the dialog.
+    void resultDialogFitsItsTexts()
+    {
+        FakePrompts prompts;
+        QList<QPair<QString, bool>> failures;
+        prompts.onExec = [&](QDialog& d) {
+            for (const int id : {1006, 1007, 1008, 1009}) {
+                const QLabel* label = dlu::Control<QLabel>(&d, id);
+                const QFontMetrics fm(label->font());
+                const QSize need = label->wordWrap()
+                    ? fm.boundingRect(QRect(0, 0, label->width(), 1 << 20),
+                                      int(label->alignment()) | Qt::TextWordWrap, label->text()).size()
+                    : fm.size(0, label->text());
+                const bool fits = label->width() >= need.width() && label->height() >= need.height()
+                                  && d.rect().contains(label->geometry());
+                if (!fits)
+                    failures << qMakePair(label->text(), label->wordWrap());
+            }
+            return int(QDialog::Accepted);
+        };
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        CResultDlg& dlg = view.m_resultDlg;
+        for (const char* time : {"0.012346 s", "12.345678 s", "123.456789 s"}) {
+            dlg.m_time = QString::fromLatin1(time);
+            dlg.m_status = QStringLiteral("Invalid number of modules detected [Data decoded partly, "
+                                          "the symbol's size does not match its codewords]");
+            dlg.m_info = QStringLiteral("Code size 144x144\nModule size 100x100\nAngle 359.9\n"
+                                        "Error count 1234\nStructured Append symbol 16 of 16\nFile ID 254254");
+            dlg.DoModal();
+        }
+        QCOMPARE(prompts.execCount, 3);
+        for (const auto& [text, wrapped] : failures)
+            qWarning("does not fit: %s (%s)", qPrintable(text), wrapped ? "wrapped" : "one line");
+        QVERIFY(failures.isEmpty());
     }
 
     void structuredAppendSymbolAddsTwoLines()
@@ -230,6 +307,26 @@ private slots:
         QCOMPARE(info.size(), 6);
         QCOMPARE(info[4], QStringLiteral("Structured Append symbol 2 of 3"));
         QCOMPARE(info[5], QStringLiteral("File ID 1005"));
+    }
+
+    // The dialog shows the text's characters: a symbol that announces UTF-8
+    // by ECI shows "Gé", not its bytes read one by one with the designator.
+    void eciTextShowsItsCharacters()
+    {
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        TestImages images;
+        // ECI 26, then G and the two UTF-8 bytes of é through upper shift.
+        const std::vector<std::uint8_t> data = {241, 27, 'G' + 1, 235, 0xC3 - 127, 235, 0xA9 - 127};
+        dmtest::RenderedSymbol symbol;
+        QCOMPARE(view.LoadImageFile(SymbolImage(images, QStringLiteral("eci.png"),
+                                                dmtest::BuildSymbol(dmtest::SmallestSizeFor(int(data.size())), data),
+                                                symbol)),
+                 0);
+        view.OnRead();
+        QCOMPARE(std::string(view.m_code.GetText()), std::string("]d4\\000026G\xC3\xA9"));
+        QCOMPARE(prompts.shown.value(0).text, QStringLiteral("G\u00e9"));
     }
 
     void infoText_data()

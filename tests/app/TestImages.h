@@ -7,6 +7,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstring>
+
+#include "support/SymbolBuilder.h"
+#include "support/SymbolRenderer.h"
+
 class TestImages {
 public:
     // A grey PNG of the given size.
@@ -21,6 +26,26 @@ public:
     {
         QImage image(width, height, QImage::Format_Mono);
         image.fill(1);
+        return Save(name, image);
+    }
+    // A rendered symbol (7-pixel modules, a quiet zone of 4, turned by 10
+    // degrees) saved as an 8-bit grey PNG; geometry receives its corners in
+    // image coordinates.
+    QString Symbol(const QString& name, const dmtest::BuiltSymbol& built,
+                   dmtest::RenderedSymbol* geometry = nullptr)
+    {
+        dmtest::RenderOptions options;
+        options.moduleSize = 7;
+        options.quietZone = 4;
+        options.rotationDegrees = 10;
+        dmtest::RenderedSymbol symbol = dmtest::RenderSymbol(built.modules, options);
+        QImage image(symbol.pixels.width, symbol.pixels.height, QImage::Format_Grayscale8);
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(image.scanLine(y),
+                        symbol.pixels.AttachBits() + qsizetype(y) * symbol.pixels.AttachPitch(),
+                        size_t(image.width()));
+        if (geometry)
+            *geometry = symbol;
         return Save(name, image);
     }
     QString Save(const QString& name, const QImage& image)

@@ -2,11 +2,14 @@
 // mouse, drawing, Zoom X2 and the grid toggle.
 #include <cstring>
 
+#include <QAction>
 #include <QMouseEvent>
 #include <QTest>
 
 #include "CDorvaneDoc.h"
 #include "CDorvaneView.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
 #include "FakePrompts.h"
 #include "DibDisplay.h"
 #include "FileFilters.h"
@@ -230,16 +233,23 @@ private slots:
         Fixture f;
         f.Load(300, 200);
         f.view.m_roi = {100, 50, 200, 150};
-        // Left edge dragged past the right edge: nothing keeps them in order.
+        // Left edge dragged past the right edge: the two swap places and the
+        // drag goes on with the right edge, so the region stays the right way
+        // round and can be grabbed again.
         f.Mouse(QEvent::MouseMove, QPoint(100, 100), Qt::NoButton);
         f.Mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
         QCOMPARE(f.view.m_dragMode, 1);
         f.Mouse(QEvent::MouseMove, QPoint(250, 20), Qt::LeftButton);
-        QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(250, 50, 200, 150)"));
-        f.Mouse(QEvent::MouseButtonRelease, QPoint(250, 20), Qt::NoButton);
+        QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(200, 50, 250, 150)"));
+        QCOMPARE(f.view.m_dragMode, 2);
+        f.Mouse(QEvent::MouseMove, QPoint(230, 20), Qt::LeftButton);
+        QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(200, 50, 230, 150)"));
+        f.Mouse(QEvent::MouseButtonRelease, QPoint(230, 20), Qt::NoButton);
         QCOMPARE(f.view.m_dragMode, 0);
         f.Mouse(QEvent::MouseMove, QPoint(10, 10), Qt::NoButton);
-        QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(250, 50, 200, 150)"));
+        QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(200, 50, 230, 150)"));
+        f.Mouse(QEvent::MouseMove, QPoint(230, 100), Qt::NoButton);
+        QCOMPARE(f.view.m_hitCode, 2);  // the new right edge grips
 
         // Moving: each axis moves only while the region stays inside.
         f.view.m_roi = {100, 50, 200, 150};
@@ -262,23 +272,31 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<QString>("roi");
+        QTest::addColumn<int>("modeAfter");
         // From (10, 10, 20, 20) in a 100 x 50 image, the last point (15, 15).
-        QTest::newRow("right edge") << 2 << QPoint(40, 0) << "(10, 10, 40, 20)";
-        QTest::newRow("corner 9") << 9 << QPoint(3, 44) << "(3, 10, 20, 44)";
-        QTest::newRow("move") << 16 << QPoint(20, 20) << "(15, 15, 25, 25)";
-        QTest::newRow("move to x 0") << 16 << QPoint(5, 20) << "(10, 15, 20, 25)";
-        QTest::newRow("move to right W") << 16 << QPoint(95, 15) << "(10, 10, 20, 20)";
-        QTest::newRow("move to right W-1") << 16 << QPoint(94, 15) << "(89, 10, 99, 20)";
-        QTest::newRow("move to top 0") << 16 << QPoint(15, 5) << "(10, 10, 20, 20)";
+        QTest::newRow("right edge") << 2 << QPoint(40, 0) << "(10, 10, 40, 20)" << 2;
+        QTest::newRow("corner 9") << 9 << QPoint(3, 44) << "(3, 10, 20, 44)" << 9;
+        QTest::newRow("move") << 16 << QPoint(20, 20) << "(15, 15, 25, 25)" << 16;
+        QTest::newRow("move to x 0") << 16 << QPoint(5, 20) << "(10, 15, 20, 25)" << 16;
+        QTest::newRow("move to right W") << 16 << QPoint(95, 15) << "(10, 10, 20, 20)" << 16;
+        QTest::newRow("move to right W-1") << 16 << QPoint(94, 15) << "(89, 10, 99, 20)" << 16;
+        QTest::newRow("move to top 0") << 16 << QPoint(15, 5) << "(10, 10, 20, 20)" << 16;
+        // Across the opposite edge: the region is put the right way round.
+        QTest::newRow("left past right") << 1 << QPoint(30, 0) << "(20, 10, 30, 20)" << 2;
+        QTest::newRow("bottom past top") << 8 << QPoint(0, 2) << "(10, 2, 20, 10)" << 4;
+        QTest::newRow("corner 5 past both") << 5 << QPoint(25, 30) << "(20, 20, 25, 30)" << 10;
+        QTest::newRow("corner 6 onto left") << 6 << QPoint(10, 15) << "(10, 15, 10, 20)" << 6;
     }
     void dragRoiLimits()
     {
         QFETCH(int, mode);
         QFETCH(QPoint, to);
         QFETCH(QString, roi);
+        QFETCH(int, modeAfter);
         CRect r = {10, 10, 20, 20};
         DragRoi(r, mode, to, QPoint(15, 15), QSize(100, 50));
         QCOMPARE(Rect(r), roi);
+        QCOMPARE(mode, modeAfter);
     }
 
     void drawsTheRegionInGreenWhereTheMappingSays()
@@ -349,6 +367,65 @@ private slots:
         QCOMPARE(f.view.m_image.bitsPerPixel, 8);
         QCOMPARE(f.view.m_zoom, 4);
         QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(40, 40, 80, 80)"));
+    }
+
+    // The region is kept from the previous image (a symbol in plain view may
+    // then lie outside it); a double-click or Show > Whole Image Region
+    // gives the whole image back.
+    void wholeImageRegionByDoubleClickOrMenu()
+    {
+        CMainFrame frame;
+        CDorvaneView& view = *frame.GetActiveView();
+        TestImages images;
+        view.ResetRegion();   // no image yet: the initial region stays
+        QCOMPARE(Rect(view.m_roi), QStringLiteral("(0, 0, 999999, 999999)"));
+        QCOMPARE(view.LoadImageFile(images.Grey(QStringLiteral("first.png"), 300, 200)), 0);
+        view.m_roi = {200, 150, 280, 190};
+        QCOMPARE(view.LoadImageFile(images.Grey(QStringLiteral("second.png"), 400, 300)), 0);
+        QCOMPARE(Rect(view.m_roi), QStringLiteral("(200, 150, 280, 190)"));
+        frame.Action(ID_SHOW_WHOLE_REGION)->trigger();
+        QCOMPARE(Rect(view.m_roi), QStringLiteral("(0, 0, 399, 299)"));
+
+        view.m_roi = {10, 10, 20, 20};
+        view.resize(400, 300);
+        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
+        QCOMPARE(Rect(view.m_roi), QStringLiteral("(0, 0, 399, 299)"));
+        QCOMPARE(view.m_dragMode, 0);
+        QVERIFY(!frame.Action(ID_SHOW_WHOLE_REGION)->statusTip().isEmpty());
+    }
+
+    // Zoom X2 takes the outline along with the picture, and the enlarged
+    // picture has no black last row or column.
+    void zoomKeepsTheOverlaysOnThePictureAndNoBlackEdge()
+    {
+        Fixture f;
+        f.Load(40, 40);
+        f.view.m_found = 1;
+        f.view.m_corners[0] = {5, 30};
+        f.view.m_corners[1] = {5, 5};
+        f.view.m_corners[2] = {30, 5};
+        f.view.m_corners[3] = {30, 30};
+        f.view.OnZoomX2();
+        QCOMPARE(f.view.m_image.width, 80);
+        const CPoint* c = f.view.m_corners;
+        QCOMPARE(QList<int>({c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y}),
+                 QList<int>({10, 60, 10, 10, 60, 10, 60, 60}));
+        // Every stored pixel of the uniform picture keeps its grey.
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (f.view.m_image.Row(y)[x] != 200)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is %3").arg(x).arg(y).arg(f.view.m_image.Row(y)[x])));
+        f.view.resize(80, 80);
+        f.view.m_roi = {0, 0, 79, 79};
+        const QImage shot = f.view.grab().toImage();
+        for (int i = 2; i < 78; ++i) {
+            QVERIFY(shot.pixel(78, i) != qRgb(0, 0, 0));
+            QVERIFY(shot.pixel(i, 78) != qRgb(0, 0, 0));
+        }
+        // The outline is drawn where the doubled corners are, not at half size.
+        const QTransform map = ImageToWindow(f.view.size(), QSize(80, 80), false);
+        QCOMPARE(shot.pixel(map.map(QPointF(35, 10)).toPoint()), qRgb(255, 0, 0));
+        QVERIFY(shot.pixel(map.map(QPointF(17, 5)).toPoint()) != qRgb(255, 0, 0));
     }
 
     void zoomRefusesImagesBelowEightBits()

@@ -41,7 +41,7 @@ TEST(DmreadBadInput, EachBadFileGetsOneClearLine)
         {dir.Write("truncated.png", png.left(png.size() / 2)), "truncated PNG file"},
         // Decoders that would print their own complaints.
         {dir.Write("cut.tif", Blank("TIFF").left(100)), "cannot decode"},
-        {dir.Write("cut.jpg", Blank("JPEG").left(300)), "cannot decode"},
+        {dir.Write("cut.jpg", Blank("JPEG").left(300)), "truncated JPEG file"},
         {dir.Write("words.png", "not a picture at all\n"), "not an image file"},
         {dir.Path("folder.png"), "no image files in this folder"},
         {dir.Write("huge.bmp", HugeBmpHeader()), "image too large: 100000 x 100000 pixels"},

@@ -79,7 +79,7 @@ TEST(DmreadBatch, TwoThreadsPrintWhatOneThreadPrints)
 {
     const QString corpus = QStringLiteral(DORVANE_SHARED_DIR "/corpus");
     if (!QFileInfo(corpus).isDir())
-        GTEST_SKIP() << "no corpus";
+        GTEST_SKIP() << "needs the shared corpus at " << corpus.toStdString();
     const auto withoutTimes = [](QByteArray json) {
         QByteArray out;
         for (const QByteArray& line : json.split('\n')) {

@@ -87,18 +87,21 @@ TEST(DmreadRead, ExamplesReadToTheirTexts)
     EXPECT_EQ(images, QDir(kExamples).entryList({"*.png", "*.jpg", "*.bmp"}, QDir::Files).size());
 }
 
-// --raw writes the text's bytes and nothing else; without it the text gets a
-// newline, and a file name in front when several images are read.
+// --raw writes the text's bytes and nothing else; without it the text is
+// printed as UTF-8 (the symbol's text is ISO 8859-1) with a newline, and a
+// file name in front when several images are read.
 TEST(DmreadRead, RawAndPlainOutput)
 {
     const QString latin1 = kExamples + "/latin1-4bit.bmp";
     const QString hello = kExamples + "/hello.png";
+    const QByteArray latin1Utf8 = QString::fromLatin1(Expected(latin1)).toUtf8();
+    EXPECT_EQ(latin1Utf8, "Gr\u00fc\u00dfe aus K\u00f6ln");
     EXPECT_EQ(RunDmread({"--raw", latin1}).out, Expected(latin1));
-    EXPECT_EQ(RunDmread({latin1}).out, Expected(latin1) + "\n");
+    EXPECT_EQ(RunDmread({latin1}).out, latin1Utf8 + "\n");
     const DmreadRun both = RunDmread({"--no-progress", hello, latin1});
     EXPECT_EQ(both.exitCode, 0);
     EXPECT_EQ(both.out, QFile::encodeName(hello) + ": " + Expected(hello) + "\n" + QFile::encodeName(latin1) + ": "
-                            + Expected(latin1) + "\n");
+                            + latin1Utf8 + "\n");
     EXPECT_TRUE(both.err.isEmpty()) << both.err.toStdString();
 }
 
@@ -157,12 +160,14 @@ TEST(DmreadRead, MirrorAndTryHarder)
     const QString mirrored = MirroredHello(dir);
     EXPECT_EQ(RunDmread({mirrored}).exitCode, 1);
     EXPECT_EQ(RunDmread({"--mirror", mirrored}).out, "Hello, Dorvane!\n");
-    const DmreadRun harder = RunDmread({"--json", "--try-harder", mirrored});
+    // No time limit: the attempts before the mirrored one share the image's
+    // limit, and take seconds in a sanitizer build.
+    const DmreadRun harder = RunDmread({"--json", "--try-harder", "--timeout", "0", mirrored});
     EXPECT_EQ(harder.exitCode, 0);
     const auto j = nlohmann::json::parse(harder.out.toStdString());
     EXPECT_EQ(j["text"], "Hello, Dorvane!");
     EXPECT_EQ(j["attempt"], "mirrored");
-    const DmreadRun plain = RunDmread({"--try-harder", mirrored});
+    const DmreadRun plain = RunDmread({"--try-harder", "--timeout", "0", mirrored});
     EXPECT_EQ(plain.out, "Hello, Dorvane!\n");
     EXPECT_TRUE(plain.err.contains("read by the attempt: mirrored")) << plain.err.toStdString();
 }

@@ -39,7 +39,7 @@ TEST(DmreadUsage, HelpListsTheReaderPropertiesWithTheirDefaults)
 {
     const DmreadRun run = RunDmread({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--edge-threshold N=20", "--module-size N=6", "--timeout MS=1000",
+    for (const char* option : {"--max-pixels N=100000000", "--force", "--accept-unverified", "--edge-threshold N=20", "--module-size N=6", "--timeout MS=1000",
                                "--straightness N=0", "--rows N=0", "--columns N=0", "--gap N=0",
                                "--adaptive N=50", "--zoom", "--no-ecc", "--mirror", "--roi", "--try-harder",
                                "--json", "--csv", "--raw", "-r,", "-j,"})
@@ -56,4 +56,46 @@ TEST(DmreadUsage, RoiTakesFourIntegers)
     EXPECT_EQ(roi->bottom, 400);
     for (const char* bad : {"", "1,2,3", "1,2,3,", "1,2,3,4,", "a,b,c,d", "1 ,2,3,4", "1,2,3,4x", "99999999999,1,2,3"})
         EXPECT_FALSE(ParseRoi(bad)) << bad;
+}
+
+// Every value out of its range is a usage error that names the option and
+// the range; nothing is replaced by a default without a word.
+TEST(DmreadUsage, ValuesOutOfRangeNameTheOptionAndTheRange)
+{
+    TempDir dir;
+    const QString a = dir.Write("a.png", BlankPng());
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--edge-threshold", "256"}, "--edge-threshold: value 256 is outside its range, 0 to 255"},
+        {{"--edge-threshold", "-1"}, "--edge-threshold: value -1 is outside its range, 0 to 255"},
+        {{"--module-size", "1"}, "--module-size: value 1 is outside its range, 2 to 100"},
+        {{"--timeout", "-1"}, "--timeout: value -1 is outside its range, 0 to 86400000"},
+        {{"--timeout", ""}, "--timeout: expected an integer from 0 to 86400000"},
+        {{"--straightness", ""}, "--straightness: expected an integer from 0 to 10000"},
+        {{"--straightness", "-5"}, "--straightness: value -5 is outside its range, 0 to 10000"},
+        {{"--gap", ""}, "--gap: expected an integer from 0 to 100000"},
+        {{"--gap", "-1"}, "--gap: value -1 is outside its range, 0 to 100000"},
+        {{"--adaptive", "-1"}, "--adaptive: value -1 is outside its range, 0 to 100"},
+        {{"--rows", ""}, "--rows: expected an integer from 0 to 144"},
+        {{"--columns", "145"}, "--columns: value 145 is outside its range, 0 to 144"},
+        {{"-j", "257"}, "--jobs: value 257 is outside its range, 1 to 256"},
+        {{"--max-pixels", "0"}, "--max-pixels: value 0 is outside its range, 1 to 100000000"},
+        {{"--timeout", "99999999999999999999"}, "--timeout: value 99999999999999999999 is outside its range"},
+        {{"--rows", "10"}, "--rows 10 --columns 0: no Data Matrix symbol has this size"},
+        {{"--rows", "10", "--columns", "12"}, "--rows 10 --columns 12: no Data Matrix symbol has this size"},
+        {{"--roi", "80,0,10,100"}, "--roi: an empty region: LEFT must be below RIGHT and TOP below BOTTOM"},
+        {{"--roi", "0,100,80,10"}, "--roi: an empty region"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const DmreadRun run = RunDmread(c.args + QStringList{a});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    }
+    // Forced sizes that exist are taken.
+    EXPECT_EQ(RunDmread({"--rows", "8", "--columns", "18", a}).exitCode, 1);
 }

@@ -35,16 +35,44 @@ struct DmreadRun {
     }
 };
 
-inline DmreadRun RunDmread(const QStringList& arguments)
+struct RunOptions {
+    QByteArray input;           // written to dmread's standard input, which is then closed
+    QString outputFile;         // standard output goes to this file instead of a pipe
+    int waitMs = 120000;
+};
+
+inline DmreadRun RunProgram(const QString& program, const QStringList& arguments, const RunOptions& options = {})
 {
     QProcess process;
-    process.start(QStringLiteral(DMREAD_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000)) << "dmread did not finish";
+    if (!options.outputFile.isEmpty())
+        process.setStandardOutputFile(options.outputFile);
+    process.start(program, arguments);
+    process.write(options.input);
+    process.closeWriteChannel();
+    const bool finished = process.waitForFinished(options.waitMs);
+    EXPECT_TRUE(finished) << "dmread did not finish";
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
     DmreadRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+inline DmreadRun RunDmread(const QStringList& arguments, const RunOptions& options = {})
+{
+    return RunProgram(QStringLiteral(DMREAD_PATH), arguments, options);
+}
+
+// Runs a shell command line in which "$DMREAD" is the program: for file
+// names that are not UTF-8 (printf '\351') and for closed descriptors.
+inline DmreadRun RunDmreadInShell(const QString& script, const RunOptions& options = {})
+{
+    return RunProgram(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("DMREAD='" DMREAD_PATH "'; ") + script}, options);
 }
 
 // A picture with no symbol in it, a plain grey field, in the given format.

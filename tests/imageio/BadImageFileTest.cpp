@@ -126,7 +126,7 @@ TEST(BadImageFile, IsRefusedWithAReason)
         {dir.Write("truncated.png", png.left(png.size() / 2)), "truncated PNG file"},
         {dir.Write("no-end.png", png.left(png.size() - 12)), "truncated PNG file"},
         {dir.Write("damaged.png", Damaged(png)), "damaged PNG file (bad checksum in its IDAT chunk)"},
-        {dir.Write("cut.jpg", Jpeg().left(Jpeg().size() / 3)), "cannot decode"},
+        {dir.Write("cut.jpg", Jpeg().left(Jpeg().size() / 3)), "truncated JPEG file"},
         {dir.Write("huge.png", HugePngHeader()), "image too large: 100000 x 100000"},
         // Sides near 2^32, whose product does not fit a signed 64-bit number.
         {dir.Write("overflow.png", HugePngHeader(0xF0000000u, 0xA8000000u)),

@@ -24,6 +24,10 @@ ReadFigures Figures()
 
 const char kDetails[] =
     "Module Size , (6x2),Read Time , 0.013,Angle , 1.6,Error bits corrected , 3,Module Size , 6,Contrast , 20,";
+// A no-read with the same figures: the module size and angle the engine's
+// record kept from an earlier picture are not written.
+const char kNoReadDetails[] =
+    "Module Size , (0x0),Read Time , 0.013,Angle , 0.0,Error bits corrected , 3,Module Size , 6,Contrast , 20,";
 
 }  // namespace
 
@@ -52,7 +56,7 @@ TEST(BatchResultsFile, WritesOneLinePerImageInTheBatchLayout)
     };
     const std::string expected =
         std::string("\"/scans\",\"a.png\",Result , \"Hello 123\",") + kDetails + "\r\n"
-        + "\"/scans\",\"b.png\",Result , No Read," + kDetails + "\r\n"
+        + "\"/scans\",\"b.png\",Result , No Read," + kNoReadDetails + "\r\n"
         + "\"/scans\",\"broken.png\",\r\n"
         + "\"/one/\",\"c.jpg\",Result , \"x\"," + kDetails + "\r\n";
     EXPECT_EQ(FormatBatchResults(entries), expected);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "DoubleImage.h"
@@ -42,10 +43,43 @@ TEST(DoubleImage, InterpolatesAlongTheFlatterDiagonal)
         const DibImage big = DoubleImage(Make(2, 2, 8, {{c.a, c.r}, {c.d, c.e}}));
         ASSERT_EQ(big.width, 4);
         ASSERT_EQ(big.height, 4);
-        EXPECT_EQ(RowBytes(big, 0, 4), (std::vector<int>{c.a, (c.a + c.r) / 2, 0, 0}));
-        EXPECT_EQ(RowBytes(big, 1, 4), (std::vector<int>{(c.a + c.d) / 2, c.centre, 0, 0}));
-        EXPECT_EQ(RowBytes(big, 2, 4), (std::vector<int>{0, 0, 0, 0}));
-        EXPECT_EQ(RowBytes(big, 3, 4), (std::vector<int>{0, 0, 0, 0}));
+        EXPECT_EQ(RowBytes(big, 0, 4), (std::vector<int>{c.a, (c.a + c.r) / 2, c.r, c.r}));
+        EXPECT_EQ(RowBytes(big, 1, 4),
+                  (std::vector<int>{(c.a + c.d) / 2, c.centre, (c.r + c.e) / 2, (c.r + c.e) / 2}));
+        // The last row and column repeat the edge, as if it went on beyond.
+        EXPECT_EQ(RowBytes(big, 2, 4), (std::vector<int>{c.d, (c.d + c.e) / 2, c.e, c.e}));
+        EXPECT_EQ(RowBytes(big, 3, 4), (std::vector<int>{c.d, (c.d + c.e) / 2, c.e, c.e}));
+    }
+}
+
+// No dark border: a uniform picture stays uniform to its last row and column
+// (at every depth the enlargement handles), and a ramp keeps rising to its
+// last value at the right edge and stays the same down to the bottom row.
+TEST(DoubleImage, EdgesRepeatThePicturesEdge)
+{
+    for (const int depth : {8, 24, 32}) {
+        SCOPED_TRACE(depth);
+        DibImage uniform;
+        ASSERT_TRUE(uniform.Create(40, 40, depth));
+        for (int y = 0; y < 40; ++y)
+            std::fill(uniform.Row(y), uniform.Row(y) + 40 * depth / 8, std::uint8_t{137});
+        const DibImage big = DoubleImage(uniform);
+        for (int y = 0; y < 80; ++y)
+            EXPECT_EQ(RowBytes(big, y, 80 * depth / 8), std::vector<int>(80 * depth / 8, 137)) << "row " << y;
+    }
+    DibImage ramp;
+    ASSERT_TRUE(ramp.Create(16, 3, 8));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 16; ++x)
+            ramp.Row(y)[x] = static_cast<std::uint8_t>(16 * x + 15);
+    const DibImage big = DoubleImage(ramp);
+    for (int y = 0; y < 6; ++y) {
+        const std::vector<int> row = RowBytes(big, y, 32);
+        EXPECT_TRUE(std::is_sorted(row.begin(), row.end())) << "row " << y;
+        EXPECT_EQ(row.front(), 15);
+        EXPECT_EQ(row[30], 255);
+        EXPECT_EQ(row[31], 255);
+        EXPECT_EQ(row, RowBytes(big, 0, 32));
     }
 }
 

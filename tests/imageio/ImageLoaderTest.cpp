@@ -63,7 +63,9 @@ QByteArray FourBitBmp()
 }  // namespace
 
 // Each file keeps its own depth, and the engine reads the stored indices or
-// colour bytes, never the palette: 1 bit gives 0/128, 4 bits index * 16.
+// colour bytes: 1 bit gives 0/128, 4 bits index * 16, for grey-ramp tables.
+// Any other colour table is read by its colours: the picture becomes 8-bit
+// grey, the grey the engine reads from the same colour at 24 bits.
 TEST(ImageLoader, KeepsTheFilesDepthAndHandsTheEngineItsPixels)
 {
     TempDir dir;
@@ -77,7 +79,7 @@ TEST(ImageLoader, KeepsTheFilesDepthAndHandsTheEngineItsPixels)
     QImage palette(6, 4, QImage::Format_Indexed8);
     QList<QRgb> table;
     for (int i = 0; i < 256; ++i)
-        table << qRgb(255 - i, i, 7);   // not grey: the engine must see indices
+        table << qRgb(i, 255 - i, i * 7 % 256);   // not grey: read by colour, not index
     palette.setColorTable(table);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
@@ -107,11 +109,13 @@ TEST(ImageLoader, KeepsTheFilesDepthAndHandsTheEngineItsPixels)
     };
     const Case cases[] = {
         {"mono.png", Encode(mono, "PNG"), 1, 9, 4, 0, 3, 128, false},
-        // Qt writes 1-bit BMPs with the palette and the bits inverted.
-        {"mono.bmp", Encode(mono, "BMP"), 1, 9, 4, 1, 3, 128, false},
+        // Qt writes 1-bit BMPs with the palette and the bits inverted: white
+        // comes first, so the picture turns grey and reads the right way round.
+        {"mono.bmp", Encode(mono, "BMP"), 8, 9, 12, 0, 3, 255, false},
         {"four.bmp", FourBitBmp(), 4, 5, 4, 3, 1, ((3 + 3) % 16) * 16, false},
-        {"palette.png", Encode(palette, "PNG"), 8, 6, 8, 2, 1, 42, false},
-        {"palette.bmp", Encode(palette, "BMP"), 8, 6, 8, 3, 2, 83, false},
+        // Index 42: red 42, green 213, blue 38; index 83: 83, 172, 69.
+        {"palette.png", Encode(palette, "PNG"), 8, 6, 8, 2, 1, (42 + 213 + 38) / 3, false},
+        {"palette.bmp", Encode(palette, "BMP"), 8, 6, 8, 3, 2, (83 + 172 + 69) / 3, false},
         {"grey.png", Encode(grey, "PNG"), 8, 7, 8, 4, 1, 34, false},
         {"colour.png", Encode(colour, "PNG"), 24, 641, 1924, 1, 1, (10 + 20 + 31) / 3, false},
         {"colour.bmp", Encode(colour, "BMP"), 24, 641, 1924, 1, 1, (10 + 20 + 31) / 3, false},
@@ -134,12 +138,13 @@ TEST(ImageLoader, KeepsTheFilesDepthAndHandsTheEngineItsPixels)
 }
 
 // The picture's top row is the last row in memory, and its bits are packed
-// most significant first; the colour table keeps the file's colours.
+// most significant first; the colour table keeps the file's colours (a grey
+// ramp: other tables are read by their colours, above).
 TEST(ImageLoader, StoresRowsBottomUpWithTheirColourTable)
 {
     TempDir dir;
     QImage mono(9, 4, QImage::Format_Mono);
-    mono.setColorTable({qRgb(10, 20, 30), qRgb(200, 210, 220)});
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     mono.fill(0);
     mono.setPixel(8, 0, 1);
     mono.setPixel(0, 3, 1);
@@ -155,8 +160,8 @@ TEST(ImageLoader, StoresRowsBottomUpWithTheirColourTable)
     EXPECT_EQ(image.pixels[0], 0x80);
     EXPECT_EQ(image.pixels[1], 0x00);
     ASSERT_EQ(image.colourTable.size(), 2u);
-    EXPECT_EQ(image.colourTable[0], (DibImage::Colour{30, 20, 10, 0}));
-    EXPECT_EQ(image.colourTable[1], (DibImage::Colour{220, 210, 200, 0}));
+    EXPECT_EQ(image.colourTable[0], (DibImage::Colour{0, 0, 0, 0}));
+    EXPECT_EQ(image.colourTable[1], (DibImage::Colour{255, 255, 255, 0}));
     EXPECT_EQ(image.TopRow(), image.pixels.data() + 3 * stride);
 
     CDib dib;

@@ -94,7 +94,7 @@ TEST(Corpus, ReadsAreEitherRightOrAbsent)
 {
     const std::vector<Sample> samples = CorpusSamples();
     if (samples.empty())
-        GTEST_SKIP() << "no corpus at " << DORVANE_SHARED_DIR;
+        GTEST_SKIP() << "needs the shared corpus at " << DORVANE_SHARED_DIR "/corpus";
 
     struct Setting {
         const char* name;

@@ -1,0 +1,111 @@
+#include "PictureInput.h"
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "CDib.h"
+
+namespace py = pybind11;
+
+namespace dorvane::python {
+
+namespace {
+
+bool FitsInt(py::ssize_t v)
+{
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+std::string Shape(const py::buffer_info& info)
+{
+    std::string s = "(";
+    for (size_t i = 0; i < info.shape.size(); ++i)
+        s += (i ? ", " : "") + std::to_string(info.shape[i]);
+    return s + (info.shape.size() == 1 ? ",)" : ")");
+}
+
+}  // namespace
+
+void CheckPictureSize(int width, int height)
+{
+    if (width < kSmallestSide || height < kSmallestSide)
+        throw py::value_error("the picture is " + std::to_string(width) + " x " + std::to_string(height)
+                              + " pixels; a picture to read needs at least " + std::to_string(kSmallestSide)
+                              + " x " + std::to_string(kSmallestSide));
+}
+
+PictureView ViewOfBuffer(const py::buffer_info& info)
+{
+    // numpy's uint8 is "B"; ctypes' unsigned char buffers may say "<B" or "=B".
+    const std::string& f = info.format;
+    const bool uint8 = info.itemsize == 1 && (f == "B" || f == "<B" || f == ">B" || f == "=B" || f == "@B");
+    if (!uint8)
+        throw py::type_error("pixels must be uint8 (one byte per channel), not the buffer format '" + f
+                             + "'; convert, e.g. with numpy: (array * 255).clip(0, 255).astype(numpy.uint8)");
+    const py::ssize_t dims = info.ndim;
+    if (dims != 2 && dims != 3)
+        throw py::value_error("a picture is a 2-D array (height, width) or a 3-D array (height, width, 3 or 4), "
+                              "not an array of shape " + Shape(info));
+    const py::ssize_t channels = dims == 3 ? info.shape[2] : 1;
+    if (channels != 1 && channels != 3 && channels != 4)
+        throw py::value_error("a colour picture has 3 (RGB) or 4 (RGBA) channels, not the " + std::to_string(channels)
+                              + " of shape " + Shape(info));
+    const py::ssize_t h = info.shape[0];
+    const py::ssize_t w = info.shape[1];
+    if (h == 0 || w == 0)
+        throw py::value_error("the picture is empty: shape " + Shape(info));
+    if (!FitsInt(w * 4) || !FitsInt(h))
+        throw py::value_error("the picture is too large: shape " + Shape(info));
+    CheckPictureSize(static_cast<int>(w), static_cast<int>(h));
+
+    PictureView view;
+    view.width = static_cast<int>(w);
+    view.height = static_cast<int>(h);
+    view.bitsPerPixel = channels == 1 ? 8 : static_cast<int>(channels) * 8;
+    const py::ssize_t rowStep = info.strides[0];
+    const py::ssize_t pixelStep = info.strides[1];
+    const py::ssize_t channelStep = dims == 3 ? info.strides[2] : 1;
+    const auto* base = static_cast<const std::uint8_t*>(info.ptr);
+
+    // In place when the bytes of a row lie side by side; rows may have any
+    // step (a crop, every other row, the picture turned upside down).
+    if (pixelStep == channels && channelStep == 1 && FitsInt(rowStep)) {
+        view.top = base;
+        view.pitch = rowStep;
+        return view;
+    }
+    const size_t rowBytes = static_cast<size_t>(w * channels);
+    view.copy.resize(rowBytes * static_cast<size_t>(h));
+    for (py::ssize_t y = 0; y < h; ++y) {
+        std::uint8_t* dst = view.copy.data() + static_cast<size_t>(y) * rowBytes;
+        for (py::ssize_t x = 0; x < w; ++x)
+            for (py::ssize_t c = 0; c < channels; ++c)
+                *dst++ = base[y * rowStep + x * pixelStep + c * channelStep];
+    }
+    view.top = view.copy.data();
+    view.pitch = static_cast<std::ptrdiff_t>(rowBytes);
+    return view;
+}
+
+void PictureView::AttachTo(CDib& dib) const
+{
+    dib.Attach(const_cast<std::uint8_t*>(top), width, height, static_cast<int>(pitch), bitsPerPixel);
+}
+
+DibImage PictureView::ToDibImage() const
+{
+    DibImage image;
+    if (!image.Create(width, height, bitsPerPixel))
+        throw std::bad_alloc();
+    if (bitsPerPixel == 8)
+        for (int i = 0; i < 256; ++i)
+            image.colourTable[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
+                                    static_cast<std::uint8_t>(i), 0};
+    const size_t rowBytes = static_cast<size_t>(width) * (bitsPerPixel / 8);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.Row(y), top + pitch * y, rowBytes);
+    return image;
+}
+
+}  // namespace dorvane::python

@@ -1,0 +1,50 @@
+// The pieces of dmread that name files and recognise its results files.
+#include <gtest/gtest.h>
+
+#include "FileNames.h"
+#include "ResultsFile.h"
+
+TEST(OutputFiles, NamesThatAreNotUtf8AreEscapedByteByByte)
+{
+    struct Case {
+        std::string name;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"plain.png", "plain.png"},
+        {"r\xC3\xA9sum\xC3\xA9.png", "r\xC3\xA9sum\xC3\xA9.png"},     // UTF-8 as it is
+        {"a\\b.png", "a\\b.png"},
+        {"r\xE9sum\xE9.png", "r\\xe9sum\\xe9.png"},
+        {"\xE9\\\xC3\xA9", "\\xe9\\x5c\xC3\xA9"},                       // backslash escaped once escaping starts
+        {"\xC0\xAF", "\\xc0\\xaf"},                                     // overlong slash
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},                            // surrogate
+        {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},                   // above U+10FFFF
+        {"\xE2\x82", "\\xe2\\x82"},                                     // cut sequence
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PrintableName(c.name), c.printed) << c.printed;
+        EXPECT_EQ(IsValidUtf8(c.name), c.name == c.printed) << c.printed;
+    }
+}
+
+TEST(OutputFiles, ResultsFilesAreRecognisedByTheirLines)
+{
+    const char* results[] = {
+        "",
+        "\"/data\",\"a.png\",\r\n",
+        "\"/data\",\"a.png\",Result , \"x\",Module Size , (6x6),\r\n\"/d\",\"b\"\"c.png\",Result , No Read,\r\n",
+        "\"/data\",\"a,b.png\",Result ,\" \"\"x\r\ny\"\"\",\r\n",      // a line break inside a quoted text
+    };
+    const char* others[] = {
+        "notes\n",
+        "\"/data\",\"a.png\",\n",                      // no CR
+        "\"/data\",\"a.png\",\r\n\"tail",              // unended line
+        "\"/data\",a.png,\r\n",
+        "\x89PNG\r\n\x1a\n",
+        "\"/data\",\"a.png\"\r\n",
+    };
+    for (const char* text : results)
+        EXPECT_TRUE(LooksLikeResultsFile(text)) << text;
+    for (const char* text : others)
+        EXPECT_FALSE(LooksLikeResultsFile(text)) << text;
+}
