@@ -1,0 +1,167 @@
+#include "FitQuad.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dorvane::detector {
+
+namespace {
+
+// Edge points further than this from a side's outermost line are
+// indentations (the light modules of a timing side), not the side itself.
+constexpr double kInlierBand = 1.2;
+constexpr int kCoverageBins = 32;
+
+PointF Centre(PixelPoint p)
+{
+    return {p.x + 0.5, p.y + 0.5};
+}
+
+// Border index of the point farthest from `from`, or on the given side of a line.
+size_t Farthest(const std::vector<PixelPoint>& border, PointF from)
+{
+    size_t best = 0;
+    double bestD = -1;
+    for (size_t i = 0; i < border.size(); ++i) {
+        const PointF d = Centre(border[i]) - from;
+        const double dd = Dot(d, d);
+        if (dd > bestD) {
+            bestD = dd;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// Fits the line of the side from border index `from` to `to` (cyclic): first
+// the chord, then the outermost points near it, twice. Answers the coverage.
+double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, PointF inside, Line& line)
+{
+    const size_t n = border.size();
+    const PointF a = Centre(border[from]), b = Centre(border[to]);
+    const double length = Length(b - a);
+    if (length < 2)
+        return 0;
+    const PointF along = (1.0 / length) * (b - a);
+    line = Line::Through(a, b);
+    if (line.Distance(inside) > 0)
+        line = Line{-1.0 * line.normal, -line.offset};
+    const size_t count = (to + n - from) % n;
+
+    for (int pass = 0; pass < 3; ++pass) {
+        // The outermost point of the middle of the side sets the band.
+        double outermost = -1e9;
+        for (size_t k = 0; k <= count; ++k) {
+            const PointF p = Centre(border[(from + k) % n]);
+            const double t = Dot(p - a, along) / length;
+            if (t > 0.08 && t < 0.92)
+                outermost = std::max(outermost, line.Distance(p));
+        }
+        const double low = pass == 0 ? outermost - kInlierBand : -kInlierBand;
+        const double high = pass == 0 ? outermost + 0.01 : kInlierBand;
+        LineSums sums;
+        for (size_t k = 0; k <= count; ++k) {
+            const PointF p = Centre(border[(from + k) % n]);
+            const double t = Dot(p - a, along) / length;
+            const double d = line.Distance(p);
+            if (t > 0.08 && t < 0.92 && d >= low && d <= high)
+                sums.Add(p);
+        }
+        Line fitted;
+        if (!sums.Fit(line.normal, fitted))
+            return 0;
+        line = fitted;
+    }
+
+    std::array<bool, kCoverageBins> hit{};
+    for (size_t k = 0; k <= count; ++k) {
+        const PointF p = Centre(border[(from + k) % n]);
+        const double t = Dot(p - a, along) / length;
+        if (t >= 0 && t < 1 && std::fabs(line.Distance(p)) <= kInlierBand)
+            hit[static_cast<size_t>(t * kCoverageBins)] = true;
+    }
+    // The ends of a side round off at the corners: judge the middle bins.
+    int covered = 0;
+    for (int i = 2; i < kCoverageBins - 2; ++i)
+        covered += hit[static_cast<size_t>(i)] ? 1 : 0;
+    return covered / static_cast<double>(kCoverageBins - 4);
+}
+
+}  // namespace
+
+bool FitQuad(const std::vector<PixelPoint>& border, double minSide, BorderQuad& quad)
+{
+    if (border.size() < 16)
+        return false;
+    int minX = border[0].x, maxX = minX, minY = border[0].y, maxY = minY;
+    double cx = 0, cy = 0;
+    for (const PixelPoint& p : border) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        cx += p.x + 0.5;
+        cy += p.y + 0.5;
+    }
+    // A symbol turned by 45 degrees spans its side divided by root two.
+    if (std::max(maxX - minX, maxY - minY) + 1 < minSide * 0.7)
+        return false;
+    const PointF centroid{cx / border.size(), cy / border.size()};
+
+    // Two opposite corners, then the points farthest on either side of their diagonal.
+    const size_t ia = Farthest(border, centroid);
+    const size_t ib = Farthest(border, Centre(border[ia]));
+    const Line diagonal = Line::Through(Centre(border[ia]), Centre(border[ib]));
+    size_t ic = ia, id = ia;
+    double dc = 0, dd = 0;
+    for (size_t i = 0; i < border.size(); ++i) {
+        const double d = diagonal.Distance(Centre(border[i]));
+        if (d > dc) {
+            dc = d;
+            ic = i;
+        }
+        if (d < dd) {
+            dd = d;
+            id = i;
+        }
+    }
+    if (dc < minSide * 0.3 || -dd < minSide * 0.3)
+        return false;
+    std::array<size_t, 4> idx{ia, ib, ic, id};
+    std::sort(idx.begin(), idx.end());
+    if (idx[0] == idx[1] || idx[1] == idx[2] || idx[2] == idx[3])
+        return false;
+
+    PointF inside{0, 0};
+    for (size_t k : idx)
+        inside = inside + 0.25 * Centre(border[k]);
+    std::array<Line, 4> lines;
+    for (int k = 0; k < 4; ++k) {
+        quad.coverage[k] = FitSide(border, idx[k], idx[(k + 1) % 4], inside, lines[k]);
+        if (quad.coverage[k] <= 0)
+            return false;
+        // Border pixels lie inside the ink; its edge runs half a pixel further out.
+        lines[k].offset += 0.5;
+    }
+    // A corner far from where the border turned is a crossing of nearly
+    // parallel lines; a symbol's light corner module moves it one module.
+    const double reach = 0.15 * Length(Centre(border[ia]) - Centre(border[ib])) + 3;
+    for (int k = 0; k < 4; ++k) {
+        if (!Intersect(lines[(k + 3) % 4], lines[k], quad.corners[k]))
+            return false;
+        if (Length(quad.corners[k] - Centre(border[idx[k]])) > reach)
+            return false;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const PointF u = quad.corners[(k + 3) % 4] - quad.corners[k], v = quad.corners[(k + 1) % 4] - quad.corners[k];
+        const double lu = Length(u), lv = Length(v);
+        if (lu < minSide * 0.7 || lv < minSide * 0.7)
+            return false;
+        // Corner angles from 45 to 135 degrees: squares under tilt and perspective.
+        if (std::fabs(Dot(u, v)) > 0.71 * lu * lv)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace dorvane::detector

@@ -1,0 +1,25 @@
+// The quadrilateral around one traced border: four corners from the
+// border's extreme points, then a least-squares line through the outermost
+// edge points of every side and the corners again where those lines cross.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "Geometry.h"
+#include "TraceBorder.h"
+
+namespace dorvane::detector {
+
+struct BorderQuad {
+    std::array<PointF, 4> corners;     // in the order the border passes them
+    // Share of side k (corner k to corner k + 1) along which edge points lie
+    // on its line: near 1 for a solid side, about half for a timing side.
+    std::array<double, 4> coverage{};
+};
+
+// False when the border is no plausible symbol outline (too small, too thin,
+// corner angles far from square).
+bool FitQuad(const std::vector<PixelPoint>& border, double minSide, BorderQuad& quad);
+
+}  // namespace dorvane::detector

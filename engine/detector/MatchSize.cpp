@@ -1,0 +1,135 @@
+#include <algorithm>
+#include <cmath>
+
+#include "SymbolFit.h"
+#include "TraceBorder.h"
+
+namespace dorvane::detector {
+
+namespace {
+
+// Below this share of timing modules seen right a size is not considered.
+constexpr double kMinTimingMatch = 0.7;
+// The finder's solid sides must be ink nearly everywhere.
+constexpr double kMinSolidShare = 0.8;
+// Solid sides of the finder run straight along most of their length.
+constexpr double kMinSolidCoverage = 0.6;
+
+bool InkAt(const PreparedImage& image, PointF p, bool darkInk)
+{
+    return IsInk(image, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), darkInk);
+}
+
+// A symbol is part ink and part ground inside; a solid blob or an empty frame is not one.
+bool MixedInside(const PreparedImage& image, const BorderQuad& quad, bool darkInk)
+{
+    ProjectiveMap map;
+    if (!map.Set(1, 1, quad.corners))
+        return false;
+    int ink = 0;
+    constexpr int kSteps = 8;
+    for (int i = 0; i < kSteps; ++i)
+        for (int j = 0; j < kSteps; ++j)
+            ink += InkAt(image, map.Apply((j + 0.5) / kSteps, (i + 0.5) / kSteps), darkInk) ? 1 : 0;
+    const double share = ink / static_cast<double>(kSteps * kSteps);
+    return share > 0.15 && share < 0.93;
+}
+
+// Share of timing modules seen as expected, or -1 when the solid sides fail
+// or the timing falls short early.
+double ScoreSize(const PreparedImage& image, const std::array<PointF, 4>& c, const SizeEntry& e, bool darkInk)
+{
+    ProjectiveMap map;
+    if (!map.Set(e.columns, e.rows, c))
+        return -1;
+    const int total = e.rows + e.columns;
+    const int missBudget = static_cast<int>((1 - kMinTimingMatch) * total);
+    int misses = 0;
+    for (int j = 0; j < e.columns; ++j) {
+        if (InkAt(image, map.Apply(j + 0.5, 0.5), darkInk) != (j % 2 == 0))
+            if (++misses > missBudget)
+                return -1;
+    }
+    for (int i = 0; i < e.rows; ++i) {
+        if (InkAt(image, map.Apply(e.columns - 0.5, i + 0.5), darkInk) != ((e.rows - 1 - i) % 2 == 0))
+            if (++misses > missBudget)
+                return -1;
+    }
+    int solid = 0;
+    for (int i = 0; i < e.rows; ++i)
+        solid += InkAt(image, map.Apply(0.5, i + 0.5), darkInk) ? 1 : 0;
+    for (int j = 0; j < e.columns; ++j)
+        solid += InkAt(image, map.Apply(j + 0.5, e.rows - 0.5), darkInk) ? 1 : 0;
+    if (solid < kMinSolidShare * total)
+        return -1;
+    return 1.0 - misses / static_cast<double>(total);
+}
+
+void Keep(std::array<SymbolFit, 2>& fits, int& count, const SymbolFit& fit)
+{
+    // One entry per size: the better frame of the same size replaces the other.
+    for (int i = 0; i < count; ++i)
+        if (fits[i].slot == fit.slot) {
+            if (fit.timingMatch > fits[i].timingMatch)
+                fits[i] = fit;
+            if (count == 2 && fits[1].timingMatch > fits[0].timingMatch)
+                std::swap(fits[0], fits[1]);
+            return;
+        }
+    if (count < 2) {
+        fits[count++] = fit;
+    } else if (fit.timingMatch > fits[1].timingMatch) {
+        fits[1] = fit;
+    }
+    if (count == 2 && fits[1].timingMatch > fits[0].timingMatch)
+        std::swap(fits[0], fits[1]);
+}
+
+}  // namespace
+
+int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, const SizeCatalogue& sizes,
+              double minModule, std::array<SymbolFit, 2>& fits)
+{
+    if (!MixedInside(image, quad, darkInk))
+        return 0;
+    // The finder's vertex joins the two straightest sides.
+    std::array<double, 4> vertexScore{};
+    for (int k = 0; k < 4; ++k) {
+        const double a = quad.coverage[(k + 3) % 4], b = quad.coverage[k];
+        vertexScore[k] = std::min(a, b) >= kMinSolidCoverage ? a + b : -1;
+    }
+    int count = 0;
+    const double best = *std::max_element(vertexScore.begin(), vertexScore.end());
+    for (int k = 0; k < 4; ++k) {
+        if (vertexScore[k] < 0 || vertexScore[k] < best - 0.25)
+            continue;
+        // Either neighbour may end the solid column: a mirrored symbol turns the other way.
+        for (int turn = 0; turn < 2; ++turn) {
+            const int before = (k + 3) % 4, after = (k + 1) % 4;
+            SymbolFit fit;
+            fit.corners = {quad.corners[turn ? after : before], quad.corners[k], quad.corners[turn ? before : after],
+                           quad.corners[(k + 2) % 4]};
+            const auto& c = fit.corners;
+            const double alongRows = 0.5 * (Length(c[0] - c[1]) + Length(c[3] - c[2]));
+            const double alongColumns = 0.5 * (Length(c[1] - c[2]) + Length(c[0] - c[3]));
+            for (int slot = 0; slot < sizes.Count(); ++slot) {
+                const SizeEntry& e = sizes[slot];
+                const double pitchRows = alongRows / e.rows, pitchColumns = alongColumns / e.columns;
+                if (std::min(pitchRows, pitchColumns) < 0.85 * minModule)
+                    continue;
+                const double ratio = pitchRows / pitchColumns;
+                if (ratio > 1.7 || ratio < 1 / 1.7)
+                    continue;
+                const double match = ScoreSize(image, c, e, darkInk);
+                if (match < kMinTimingMatch)
+                    continue;
+                fit.slot = slot;
+                fit.timingMatch = match;
+                Keep(fits, count, fit);
+            }
+        }
+    }
+    return count;
+}
+
+}  // namespace dorvane::detector
