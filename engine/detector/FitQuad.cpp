@@ -33,8 +33,11 @@ size_t Farthest(const std::vector<PixelPoint>& border, PointF from)
     return best;
 }
 
-// Fits the line of the side from border index `from` to `to` (cyclic): first
-// the chord, then the outermost points near it, twice. Answers the coverage.
+// Fits the line of the side from border index `from` to `to` (cyclic). The
+// outermost point of every stretch of the side sits on the symbol's edge
+// (a dark timing module's outer edge) unless the stretch is an indentation;
+// a fit through those points that drops the ones left inside the line, then
+// a fit through every point near that line. Answers the coverage.
 double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, PointF inside, Line& line)
 {
     const size_t n = border.size();
@@ -48,30 +51,53 @@ double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, Po
         line = Line{-1.0 * line.normal, -line.offset};
     const size_t count = (to + n - from) % n;
 
-    for (int pass = 0; pass < 3; ++pass) {
-        // The outermost point of the middle of the side sets the band.
-        double outermost = -1e9;
-        for (size_t k = 0; k <= count; ++k) {
-            const PointF p = Centre(border[(from + k) % n]);
-            const double t = Dot(p - a, along) / length;
-            if (t > 0.08 && t < 0.92)
-                outermost = std::max(outermost, line.Distance(p));
+    constexpr int kStretches = 24;
+    std::array<PointF, kStretches> outermost{};
+    std::array<double, kStretches> reach;
+    reach.fill(-1e9);
+    for (size_t k = 0; k <= count; ++k) {
+        const PointF p = Centre(border[(from + k) % n]);
+        const double t = Dot(p - a, along) / length;
+        if (t <= 0.04 || t >= 0.96)
+            continue;
+        const int bin = static_cast<int>(t * kStretches);
+        const double d = line.Distance(p);
+        if (d > reach[bin]) {
+            reach[bin] = d;
+            outermost[bin] = p;
         }
-        const double low = pass == 0 ? outermost - kInlierBand : -kInlierBand;
-        const double high = pass == 0 ? outermost + 0.01 : kInlierBand;
+    }
+    std::array<bool, kStretches> use{};
+    for (int i = 0; i < kStretches; ++i)
+        use[i] = reach[i] > -1e8;
+    for (int round = 0; round < 4; ++round) {
         LineSums sums;
-        for (size_t k = 0; k <= count; ++k) {
-            const PointF p = Centre(border[(from + k) % n]);
-            const double t = Dot(p - a, along) / length;
-            const double d = line.Distance(p);
-            if (t > 0.08 && t < 0.92 && d >= low && d <= high)
-                sums.Add(p);
-        }
+        for (int i = 0; i < kStretches; ++i)
+            if (use[i])
+                sums.Add(outermost[i]);
         Line fitted;
         if (!sums.Fit(line.normal, fitted))
             return 0;
         line = fitted;
+        bool dropped = false;
+        for (int i = 0; i < kStretches; ++i)
+            if (use[i] && line.Distance(outermost[i]) < -kInlierBand) {
+                use[i] = false;
+                dropped = true;
+            }
+        if (!dropped)
+            break;
     }
+    LineSums sums;
+    for (size_t k = 0; k <= count; ++k) {
+        const PointF p = Centre(border[(from + k) % n]);
+        const double t = Dot(p - a, along) / length;
+        if (t > 0.04 && t < 0.96 && std::fabs(line.Distance(p)) <= kInlierBand)
+            sums.Add(p);
+    }
+    Line fitted;
+    if (sums.Fit(line.normal, fitted))
+        line = fitted;
 
     std::array<bool, kCoverageBins> hit{};
     for (size_t k = 0; k <= count; ++k) {
@@ -135,32 +161,17 @@ bool FitQuad(const std::vector<PixelPoint>& border, double minSide, BorderQuad& 
     PointF inside{0, 0};
     for (size_t k : idx)
         inside = inside + 0.25 * Centre(border[k]);
-    std::array<Line, 4> lines;
     for (int k = 0; k < 4; ++k) {
-        quad.coverage[k] = FitSide(border, idx[k], idx[(k + 1) % 4], inside, lines[k]);
-        if (quad.coverage[k] <= 0)
-            return false;
+        quad.turns[k] = Centre(border[idx[k]]);
+        quad.coverage[k] = FitSide(border, idx[k], idx[(k + 1) % 4], inside, quad.sides[k]);
         // Border pixels lie inside the ink; its edge runs half a pixel further out.
-        lines[k].offset += 0.5;
+        quad.sides[k].offset += 0.5;
     }
-    // A corner far from where the border turned is a crossing of nearly
-    // parallel lines; a symbol's light corner module moves it one module.
-    const double reach = 0.15 * Length(Centre(border[ia]) - Centre(border[ib])) + 3;
-    for (int k = 0; k < 4; ++k) {
-        if (!Intersect(lines[(k + 3) % 4], lines[k], quad.corners[k]))
-            return false;
-        if (Length(quad.corners[k] - Centre(border[idx[k]])) > reach)
-            return false;
-    }
-    for (int k = 0; k < 4; ++k) {
-        const PointF u = quad.corners[(k + 3) % 4] - quad.corners[k], v = quad.corners[(k + 1) % 4] - quad.corners[k];
-        const double lu = Length(u), lv = Length(v);
-        if (lu < minSide * 0.7 || lv < minSide * 0.7)
-            return false;
-        // Corner angles from 45 to 135 degrees: squares under tilt and perspective.
-        if (std::fabs(Dot(u, v)) > 0.71 * lu * lv)
-            return false;
-    }
+    // Where two sides cross; a side that failed (no coverage) leaves the turn.
+    for (int k = 0; k < 4; ++k)
+        if (quad.coverage[k] <= 0 || quad.coverage[(k + 3) % 4] <= 0 ||
+            !Intersect(quad.sides[(k + 3) % 4], quad.sides[k], quad.corners[k]))
+            quad.corners[k] = quad.turns[k];
     return true;
 }
 

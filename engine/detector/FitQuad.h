@@ -13,13 +13,16 @@ namespace dorvane::detector {
 
 struct BorderQuad {
     std::array<PointF, 4> corners;     // in the order the border passes them
+    std::array<PointF, 4> turns;       // the border points the corners come from
+    std::array<Line, 4> sides;         // side k runs from corner k to corner k + 1
     // Share of side k (corner k to corner k + 1) along which edge points lie
     // on its line: near 1 for a solid side, about half for a timing side.
     std::array<double, 4> coverage{};
 };
 
-// False when the border is no plausible symbol outline (too small, too thin,
-// corner angles far from square).
+// False when the border is no plausible symbol outline (too small, too thin).
+// Only sides with a high coverage are trustworthy: the timing sides of a
+// symbol are found again from the finder (TimingSides.h).
 bool FitQuad(const std::vector<PixelPoint>& border, double minSide, BorderQuad& quad);
 
 }  // namespace dorvane::detector

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "SymbolFit.h"
+#include "TimingSides.h"
 #include "TraceBorder.h"
 
 namespace dorvane::detector {
@@ -65,6 +66,11 @@ double ScoreSize(const PreparedImage& image, const std::array<PointF, 4>& c, con
     return 1.0 - misses / static_cast<double>(total);
 }
 
+PointF OnLine(const Line& line, PointF p)
+{
+    return p - line.Distance(p) * line.normal;
+}
+
 void Keep(std::array<SymbolFit, 2>& fits, int& count, const SymbolFit& fit)
 {
     // One entry per size: the better frame of the same size replaces the other.
@@ -103,12 +109,22 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
     for (int k = 0; k < 4; ++k) {
         if (vertexScore[k] < 0 || vertexScore[k] < best - 0.25)
             continue;
-        // Either neighbour may end the solid column: a mirrored symbol turns the other way.
+        // The finder: the vertex where its two lines cross, its far ends
+        // where the outline turned, moved onto the lines.
+        const int before = (k + 3) % 4, after = (k + 1) % 4;
+        std::array<PointF, 4> frame{OnLine(quad.sides[before], quad.turns[before]), quad.corners[k],
+                                    OnLine(quad.sides[k], quad.turns[after]), {}};
+        const PointF u = frame[0] - frame[1], v = frame[2] - frame[1];
+        const double lu = Length(u), lv = Length(v);
+        // Finder arms of at least 8 modules, at 45 to 135 degrees.
+        if (lu < 8 * minModule * 0.85 || lv < 8 * minModule * 0.85 || std::fabs(Dot(u, v)) > 0.71 * lu * lv)
+            continue;
+        if (!FindTimingSides(image, darkInk, frame))
+            continue;
+        // Either arm may be the solid column: a mirrored symbol turns the other way.
         for (int turn = 0; turn < 2; ++turn) {
-            const int before = (k + 3) % 4, after = (k + 1) % 4;
             SymbolFit fit;
-            fit.corners = {quad.corners[turn ? after : before], quad.corners[k], quad.corners[turn ? before : after],
-                           quad.corners[(k + 2) % 4]};
+            fit.corners = {frame[turn ? 2 : 0], frame[1], frame[turn ? 0 : 2], frame[3]};
             const auto& c = fit.corners;
             const double alongRows = 0.5 * (Length(c[0] - c[1]) + Length(c[3] - c[2]));
             const double alongColumns = 0.5 * (Length(c[1] - c[2]) + Length(c[0] - c[3]));

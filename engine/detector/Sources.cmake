@@ -7,4 +7,5 @@ target_sources(dmdetector PRIVATE
     detector/RefineCorners.cpp
     detector/SampleGrid.cpp
     detector/SizeCatalogue.cpp
+    detector/TimingSides.cpp
     detector/TraceBorder.cpp)
