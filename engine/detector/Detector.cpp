@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "FitQuad.h"
 #include "PreparedImage.h"
@@ -113,6 +115,7 @@ public:
         SampleGreys(state.image, e, maps, state.greys);
         ThresholdGrid(state.image, e, maps, state.greys, darkInk, true, out.grid);
         out.frameAgreement = FrameAgreement(out.grid, e);
+        if (getenv("DETDBG")) fprintf(stderr, "build slot %d agreement %.3f contrast %.1f\n", fit.slot, out.frameAgreement, MeasureFrame(state.image, frame, whole, e, darkInk).Contrast());
         if (out.frameAgreement < kMinFrameAgreement)
             return false;
 
@@ -144,6 +147,21 @@ public:
         ThresholdGrid(state.image, e, maps, state.greys, darkInk, true, alt->grid);
         if (alt->grid.cells != out.grid.cells)
             ++out.alternativeCount;
+
+        if (e.rows == e.columns) {
+            alt = &out.alternatives[static_cast<size_t>(out.alternativeCount++)];
+            alt->variant = GridVariant::Mirrored;
+            alt->slot = fit.slot;
+            alt->tableIndex = e.tableIndex;
+            alt->grid.rows = e.rows;
+            alt->grid.columns = e.columns;
+            alt->grid.cells.resize(out.grid.cells.size());
+            // Read the other way round, module (r, c) is the one at (n-1-c, n-1-r).
+            const int n = e.rows;
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c)
+                    alt->grid.cells[static_cast<size_t>(r) * n + c] = out.grid.At(n - 1 - c, n - 1 - r);
+        }
 
         if (fitCount > 1 && fits[1].timingMatch >= kMinNeighbourMatch) {
             const SizeEntry& n = sizes[fits[1].slot];

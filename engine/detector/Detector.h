@@ -52,6 +52,7 @@ enum class GridVariant {
     OtherThreshold,   // one threshold per region from all its samples, not from its frame
     SingleMap,        // one map for the whole symbol instead of one per region, or the unrefined outline
     NeighbourSize,    // the size whose timing pattern matched second best
+    Mirrored,         // a square symbol read as its mirror image: its frame looks alike both ways
 };
 
 struct GridChoice {
@@ -71,11 +72,13 @@ struct LocatedSymbol {
     int slot = -1;
     int tableIndex = -1;
     bool lightOnDark = false;
-    bool mirrored = false;         // the symbol is seen as its mirror image
+    // The symbol is seen as its mirror image. A square symbol's frame cannot
+    // tell: it is taken as unmirrored, and the Mirrored alternative holds the other reading.
+    bool mirrored = false;
     double modulePitch = 0;        // pixels, mean over the four sides
     double frameAgreement = 0;     // share of fixed-pattern modules sampled right
     ModuleGrid grid;               // the primary grid
-    static constexpr int kMaxAlternatives = 3;
+    static constexpr int kMaxAlternatives = 4;
     std::array<GridChoice, kMaxAlternatives> alternatives;
     int alternativeCount = 0;
 };

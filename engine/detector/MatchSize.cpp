@@ -122,7 +122,11 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
         if (!FindTimingSides(image, darkInk, frame))
             continue;
         // Either arm may be the solid column: a mirrored symbol turns the other way.
-        for (int turn = 0; turn < 2; ++turn) {
+        // A square symbol's fixed modules read the same either way; the
+        // unmirrored reading goes first and keeps a tie.
+        const int firstTurn = SignedArea(frame) > 0 ? 0 : 1;
+        for (int t = 0; t < 2; ++t) {
+            const int turn = firstTurn ^ t;
             SymbolFit fit;
             fit.corners = {frame[turn ? 2 : 0], frame[1], frame[turn ? 0 : 2], frame[3]};
             const auto& c = fit.corners;

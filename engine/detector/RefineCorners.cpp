@@ -33,7 +33,8 @@ int FrameStride(const ModuleRect& part, const SizeEntry& e)
 {
     const int blocks = (part.rows / e.BlockRows()) * (part.columns / e.BlockColumns());
     const int perBlock = 2 * (e.BlockRows() + e.BlockColumns());
-    return std::max(1, blocks * perBlock / kMaxFrameSamples);
+    // Odd, so that the thinned timing sides keep dark and light modules alike.
+    return std::max(1, blocks * perBlock / kMaxFrameSamples) | 1;
 }
 
 }  // namespace

@@ -29,9 +29,13 @@ bool FindSide(const PreparedImage& image, bool darkInk, PointF start, PointF alo
     for (int i = 0; i < kScans; ++i) {
         const double s = (0.03 + 1.0 * i / kScans) * length;
         const PointF base = start + s * along;
+        // The first ink after ground: whatever lies beyond a narrow quiet zone is passed.
+        bool ground = false;
         for (double d = lead; d > -depth; d -= 0.5) {
             const PointF p = base + d * outward;
-            if (InkAt(image, p, darkInk)) {
+            const bool ink = InkAt(image, p, darkInk);
+            ground = ground || !ink;
+            if (ink && ground) {
                 hits[count] = p + 0.25 * outward;  // halfway back to the last ground step
                 use[count] = true;
                 ++count;

@@ -143,12 +143,16 @@ TEST_P(PhotoClasses, FindsTheSymbolWithACorrectableGrid)
     ASSERT_NE(found, nullptr) << "located " << run.outcome.found << ", candidates " << run.outcome.candidates;
     EXPECT_EQ(found->rows, s.modules.rows);
     EXPECT_EQ(found->columns, s.modules.columns);
-    EXPECT_EQ(found->mirrored, c.mirror);
     EXPECT_EQ(found->lightOnDark, c.polarity == Polarity::LightOnDark);
-    const int errors = dettest::ModuleErrors(found->grid, s.modules);
+    // A mirrored square reads as its transpose; the mirrored alternative holds it.
+    const bool ambiguous = c.mirror && s.modules.rows == s.modules.columns;
+    const int errors =
+        ambiguous ? dettest::BestErrors(*found, s.modules) : dettest::ModuleErrors(found->grid, s.modules);
+    if (!ambiguous)
+        EXPECT_EQ(found->mirrored, c.mirror);
     EXPECT_LE(errors, static_cast<int>(c.maxErrorShare * s.modules.rows * s.modules.columns))
         << "of " << s.modules.rows * s.modules.columns << " modules";
-    if (c.bend == 0) {
+    if (c.bend == 0 && !ambiguous) {
         for (int k = 0; k < 4; ++k)
             EXPECT_LT(std::hypot(found->corners[k].x - scene.painted.corners[k].x,
                                  found->corners[k].y - scene.painted.corners[k].y),
