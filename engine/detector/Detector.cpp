@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "FitQuad.h"
 #include "PreparedImage.h"
@@ -115,7 +113,6 @@ public:
         SampleGreys(state.image, e, maps, state.greys);
         ThresholdGrid(state.image, e, maps, state.greys, darkInk, true, out.grid);
         out.frameAgreement = FrameAgreement(out.grid, e);
-        if (getenv("DETDBG")) fprintf(stderr, "build slot %d agreement %.3f contrast %.1f\n", fit.slot, out.frameAgreement, MeasureFrame(state.image, frame, whole, e, darkInk).Contrast());
         if (out.frameAgreement < kMinFrameAgreement)
             return false;
 

@@ -37,33 +37,48 @@ bool MixedInside(const PreparedImage& image, const BorderQuad& quad, bool darkIn
 }
 
 // Share of timing modules seen as expected, or -1 when the solid sides fail
-// or the timing falls short early.
+// or the size is plainly wrong. Grey levels at the module centres, split at
+// their own mean: half of the timing modules are ink for the right size.
 double ScoreSize(const PreparedImage& image, const std::array<PointF, 4>& c, const SizeEntry& e, bool darkInk)
 {
     ProjectiveMap map;
     if (!map.Set(e.columns, e.rows, c))
         return -1;
-    const int total = e.rows + e.columns;
-    const int missBudget = static_cast<int>((1 - kMinTimingMatch) * total);
+    constexpr int kMaxTiming = 2 * 144;
+    std::array<float, kMaxTiming> level;
+    std::array<bool, kMaxTiming> expected;
+    int n = 0;
+    double sum = 0;
+    for (int j = 0; j < e.columns && n < kMaxTiming; ++j, ++n) {
+        const PointF p = map.Apply(j + 0.5, 0.5);
+        level[n] = static_cast<float>(Inkness(image.Sample(p.x, p.y), darkInk));
+        expected[n] = j % 2 == 0;
+        sum += level[n];
+    }
+    for (int i = 0; i < e.rows && n < kMaxTiming; ++i, ++n) {
+        const PointF p = map.Apply(e.columns - 0.5, i + 0.5);
+        level[n] = static_cast<float>(Inkness(image.Sample(p.x, p.y), darkInk));
+        expected[n] = (e.rows - 1 - i) % 2 == 0;
+        sum += level[n];
+    }
+    const double threshold = sum / n;
     int misses = 0;
-    for (int j = 0; j < e.columns; ++j) {
-        if (InkAt(image, map.Apply(j + 0.5, 0.5), darkInk) != (j % 2 == 0))
-            if (++misses > missBudget)
-                return -1;
-    }
-    for (int i = 0; i < e.rows; ++i) {
-        if (InkAt(image, map.Apply(e.columns - 0.5, i + 0.5), darkInk) != ((e.rows - 1 - i) % 2 == 0))
-            if (++misses > missBudget)
-                return -1;
-    }
-    int solid = 0;
-    for (int i = 0; i < e.rows; ++i)
-        solid += InkAt(image, map.Apply(0.5, i + 0.5), darkInk) ? 1 : 0;
-    for (int j = 0; j < e.columns; ++j)
-        solid += InkAt(image, map.Apply(j + 0.5, e.rows - 0.5), darkInk) ? 1 : 0;
-    if (solid < kMinSolidShare * total)
+    for (int i = 0; i < n; ++i)
+        misses += (level[i] > threshold) != expected[i] ? 1 : 0;
+    if (misses > (1 - kMinTimingMatch) * n)
         return -1;
-    return 1.0 - misses / static_cast<double>(total);
+    int solid = 0;
+    for (int i = 0; i < e.rows; ++i) {
+        const PointF p = map.Apply(0.5, i + 0.5);
+        solid += Inkness(image.Sample(p.x, p.y), darkInk) > threshold ? 1 : 0;
+    }
+    for (int j = 0; j < e.columns; ++j) {
+        const PointF p = map.Apply(j + 0.5, e.rows - 0.5);
+        solid += Inkness(image.Sample(p.x, p.y), darkInk) > threshold ? 1 : 0;
+    }
+    if (solid < kMinSolidShare * (e.rows + e.columns))
+        return -1;
+    return 1.0 - misses / static_cast<double>(n);
 }
 
 PointF OnLine(const Line& line, PointF p)

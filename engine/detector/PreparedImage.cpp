@@ -14,6 +14,7 @@ constexpr int kReach = 2;
 // A block whose darkest and lightest pixels differ by less than this shows
 // no edge: it says nothing about where dark ends and light begins.
 constexpr int kContrastFloor = 24;
+constexpr int kNoiseFloorCap = 64;
 
 template <int Depth>
 void ReadLuma(const CDib& dib, const CRect& r, std::uint8_t* out)
@@ -49,7 +50,6 @@ void Binarise(PreparedImage& im)
     im.blockThreshold.assign(blocks, 0);
 
     // Mean and range of every block.
-    long long globalSum = 0, globalCount = 0;
     for (int by = 0; by < bh; ++by) {
         const int y0 = by * kBlock, y1 = std::min(h, y0 + kBlock);
         for (int bx = 0; bx < bw; ++bx) {
@@ -66,12 +66,23 @@ void Binarise(PreparedImage& im)
             const size_t b = static_cast<size_t>(by) * bw + bx;
             im.blockSum[b] = sum / ((y1 - y0) * (x1 - x0));
             im.blockRange[b] = static_cast<std::uint8_t>(hi - lo);
-            if (hi - lo >= kContrastFloor) {
-                globalSum += im.blockSum[b];
-                ++globalCount;
-            }
         }
     }
+    // Most blocks of a picture show no edge, only noise: a block whose range
+    // is not well above the typical one is flat, so that noise on a plain
+    // ground does not turn into specks that join the symbols' outlines.
+    for (size_t b = 0; b < blocks; ++b)
+        im.blockThreshold[b] = im.blockRange[b];
+    // The quietest tenth of the blocks tells the noise; a picture filled by
+    // a symbol has few quiet blocks, hence the cap.
+    std::nth_element(im.blockThreshold.begin(), im.blockThreshold.begin() + blocks / 10, im.blockThreshold.end());
+    const int floor = std::clamp(im.blockThreshold[blocks / 10] * 3 / 2, kContrastFloor, kNoiseFloorCap);
+    long long globalSum = 0, globalCount = 0;
+    for (size_t b = 0; b < blocks; ++b)
+        if (im.blockRange[b] >= floor) {
+            globalSum += im.blockSum[b];
+            ++globalCount;
+        }
     const int fallback = globalCount ? static_cast<int>(globalSum / globalCount) : 128;
 
     // Threshold per block: the mean of the blocks around it that show an edge.
@@ -81,7 +92,7 @@ void Binarise(PreparedImage& im)
             for (int y = std::max(0, by - kReach); y <= std::min(bh - 1, by + kReach); ++y)
                 for (int x = std::max(0, bx - kReach); x <= std::min(bw - 1, bx + kReach); ++x) {
                     const size_t b = static_cast<size_t>(y) * bw + x;
-                    if (im.blockRange[b] >= kContrastFloor) {
+                    if (im.blockRange[b] >= floor) {
                         sum += im.blockSum[b];
                         ++n;
                     }
@@ -89,6 +100,10 @@ void Binarise(PreparedImage& im)
             im.blockThreshold[static_cast<size_t>(by) * bw + bx] = n ? sum / n : fallback;
         }
 
+    // A flat block takes one side as a whole, by its mean.
+    for (size_t b = 0; b < blocks; ++b)
+        if (im.blockRange[b] < floor)
+            im.blockThreshold[b] = im.blockSum[b] < im.blockThreshold[b] ? 256 : 0;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* p = &im.luma[static_cast<size_t>(y) * w];
         std::uint8_t* f = &im.flags[static_cast<size_t>(y) * w];
