@@ -1,0 +1,110 @@
+// Times the photo detector alone (locating and sampling, no decoding) on the
+// pictures of dmbench and on busy textures from 0.3 to 12 megapixels, next to
+// the full Data Matrix read of the zxing-cpp this program was built with
+// (3.x when its folder was found, else Debian's 1.4: the two cannot share one
+// program, so bench/detector_compare.sh runs both builds one after the other).
+// Benchmark names are "<picture>/<reader>".
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "BenchImage.h"
+#include "detector/Detector.h"
+#include "interface/CDib.h"
+
+#ifdef DORVANE_BENCH_HAVE_ZXING
+#include <ZXing/ReadBarcode.h>
+#if __has_include(<ZXing/Version.h>)
+#include <ZXing/Version.h>
+#else
+#include <ZXing/ZXVersion.h>
+#endif
+#endif
+
+namespace {
+
+using dmbench::BenchImage;
+namespace det = dorvane::detector;
+
+void TimeDetector(benchmark::State& state, const BenchImage* image)
+{
+    CDib dib;
+    dib.Attach(const_cast<std::uint8_t*>(image->pixels.data()), image->width, image->height, image->stride, 8);
+    det::DetectorWork work;
+    det::DetectorOptions options;
+    options.roi = {0, 0, image->width, image->height};
+    options.timeLimitMs = 0;
+    const det::DetectorOutcome first = det::DetectSymbols(dib, options, work);
+    state.counters["located"] = first.found;
+    for (auto _ : state) {
+        const det::DetectorOutcome outcome = det::DetectSymbols(dib, options, work);
+        benchmark::DoNotOptimize(outcome.found);
+    }
+    state.counters["s_per_MP"] = benchmark::Counter(
+        image->Megapixels(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+#ifdef DORVANE_BENCH_HAVE_ZXING
+#if ZXING_VERSION_MAJOR >= 2
+using ZxOptions = ZXing::ReaderOptions;
+#else
+using ZxOptions = ZXing::DecodeHints;
+#endif
+
+bool ZxRead(const BenchImage& image, const ZxOptions& options)
+{
+    const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum, image.stride);
+    return ZXing::ReadBarcode(view, options).isValid();
+}
+
+void TimeZxing(benchmark::State& state, const BenchImage* image)
+{
+    ZxOptions options;
+    options.setFormats(ZXing::BarcodeFormat::DataMatrix);
+    state.counters["decoded"] = ZxRead(*image, options) ? 1 : 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ZxRead(*image, options));
+    state.counters["s_per_MP"] = benchmark::Counter(
+        image->Megapixels(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+std::string ZxName()
+{
+    return "zxing-cpp-" + std::to_string(ZXING_VERSION_MAJOR) + "." + std::to_string(ZXING_VERSION_MINOR);
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    static const std::string kText24 = "Dorvane bench 0123456789012345";
+    static const std::string kText64 = "Dorvane bench, a larger symbol: 64 x 64 modules of 8 pixels, "
+                                       "the data region filled with text and digits 0123456789";
+    static const std::vector<BenchImage> pictures = {
+        dmbench::MakeSymbolImage("symbol24_640x480", 24, 6.0, 0.0, 640, 480, kText24),
+        dmbench::MakeSymbolImage("symbol24_rot30_640x480", 24, 6.0, 30.0, 640, 480, kText24),
+        dmbench::MakeSymbolImage("symbol64_1280x960", 64, 8.0, 0.0, 1280, 960, kText64),
+        dmbench::MakeBusyTexture("texture_640x480", 640, 480),
+        dmbench::MakeBusyTexture("texture_1280x960", 1280, 960),
+        dmbench::MakeBusyTexture("texture_2560x1920", 2560, 1920),
+        dmbench::MakeBusyTexture("texture_4000x3000", 4000, 3000),
+    };
+    for (const BenchImage& picture : pictures) {
+        benchmark::RegisterBenchmark((picture.name + "/detector").c_str(), TimeDetector, &picture)
+            ->Unit(benchmark::kMillisecond);
+#ifdef DORVANE_BENCH_HAVE_ZXING
+        benchmark::RegisterBenchmark((picture.name + "/" + ZxName()).c_str(), TimeZxing, &picture)
+            ->Unit(benchmark::kMillisecond);
+#endif
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
