@@ -27,10 +27,18 @@ bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints
     int back = 4;  // the ground pixel we start from lies to the west
     int firstMove = -1;
     const int startX = x, startY = y;
-    for (;;) {
-        if (static_cast<int>(border.size()) >= maxPoints)
+    // A border too long to keep is still followed to its end and marked, so
+    // that no later scan row starts on it again: every border pixel is
+    // followed once per read. The step bound only guards against a fault.
+    bool kept = true;
+    const long long maxSteps = 8LL * image.width * image.height + 8;
+    for (long long step = 0;; ++step) {
+        if (step > maxSteps)
             return false;
-        border.push_back({x, y});
+        if (kept && static_cast<int>(border.size()) >= maxPoints)
+            kept = false;
+        if (kept)
+            border.push_back({x, y});
         image.Flags(x, y) |= mark;
         // Turn around the pixel from the ground neighbour until ink.
         int found = -1;
@@ -42,11 +50,12 @@ bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints
             }
         }
         if (found < 0)
-            return true;  // a lone pixel
+            return kept;  // a lone pixel
         if (x == startX && y == startY) {
-            if (firstMove == found && border.size() > 1) {
-                border.pop_back();
-                return true;
+            if (firstMove == found && step > 0) {
+                if (kept)
+                    border.pop_back();
+                return kept;
             }
             if (firstMove < 0)
                 firstMove = found;

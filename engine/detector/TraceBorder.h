@@ -17,8 +17,8 @@ struct PixelPoint {
 };
 
 // Appends the border pixels in order to `border` (cleared first) and marks
-// them traced. Stops after maxPoints pixels and answers false: such a border
-// belongs to no symbol of the sizes looked for.
+// them traced. A border longer than maxPoints pixels is marked to its end but
+// answers false: it belongs to no symbol of the sizes looked for.
 bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints, std::vector<PixelPoint>& border);
 
 // Whether (x, y) is ink of the polarity, ground outside the picture.
