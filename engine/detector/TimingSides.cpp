@@ -19,13 +19,16 @@ bool InkAt(const PreparedImage& image, PointF p, bool darkInk)
 
 // The side through `start` running along `along` for about `length`, its
 // outside towards `outward`.
+// `across` is the length of the sides it meets, which bounds how far a scan
+// may go in and out.
 bool FindSide(const PreparedImage& image, bool darkInk, PointF start, PointF along, PointF outward, double length,
-              Line& line)
+              double across, Line& line)
 {
     std::array<PointF, kScans> hits;
     std::array<bool, kScans> use{};
     int count = 0;
-    const double lead = 0.08 * length + 3, depth = 0.3 * length;
+    const double lead = std::min(0.08 * length, 0.25 * across) + 3;
+    const double depth = std::min(0.3 * length, 0.5 * across);
     for (int i = 0; i < kScans; ++i) {
         const double s = (0.03 + 1.0 * i / kScans) * length;
         const PointF base = start + s * along;
@@ -79,8 +82,8 @@ bool FindTimingSides(const PreparedImage& image, bool darkInk, std::array<PointF
         return false;
     const PointF up = (1.0 / columnLength) * column, right = (1.0 / rowLength) * row;
     Line top, side;
-    if (!FindSide(image, darkInk, f[0], right, up, rowLength, top) ||
-        !FindSide(image, darkInk, f[2], up, right, columnLength, side))
+    if (!FindSide(image, darkInk, f[0], right, up, rowLength, columnLength, top) ||
+        !FindSide(image, darkInk, f[2], up, right, columnLength, rowLength, side))
         return false;
     PointF corner;
     if (!Intersect(top, side, corner))
