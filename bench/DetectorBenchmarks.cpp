@@ -84,18 +84,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    static const std::string kText24 = "Dorvane bench 0123456789012345";
-    static const std::string kText64 = "Dorvane bench, a larger symbol: 64 x 64 modules of 8 pixels, "
-                                       "the data region filled with text and digits 0123456789";
-    static const std::vector<BenchImage> pictures = {
-        dmbench::MakeSymbolImage("symbol24_640x480", 24, 6.0, 0.0, 640, 480, kText24),
-        dmbench::MakeSymbolImage("symbol24_rot30_640x480", 24, 6.0, 30.0, 640, 480, kText24),
-        dmbench::MakeSymbolImage("symbol64_1280x960", 64, 8.0, 0.0, 1280, 960, kText64),
-        dmbench::MakeBusyTexture("texture_640x480", 640, 480),
-        dmbench::MakeBusyTexture("texture_1280x960", 1280, 960),
-        dmbench::MakeBusyTexture("texture_2560x1920", 2560, 1920),
-        dmbench::MakeBusyTexture("texture_4000x3000", 4000, 3000),
-    };
+    // The pictures dmbench times, then textures up to 12 megapixels.
+    static const std::vector<BenchImage> pictures = [] {
+        std::vector<BenchImage> list = dmbench::TimedPictures();
+        list.push_back(dmbench::MakeBusyTexture("texture_2560x1920", 2560, 1920));
+        list.push_back(dmbench::MakeBusyTexture("texture_4000x3000", 4000, 3000));
+        return list;
+    }();
     for (const BenchImage& picture : pictures) {
         benchmark::RegisterBenchmark((picture.name + "/detector").c_str(), TimeDetector, &picture)
             ->Unit(benchmark::kMillisecond);
