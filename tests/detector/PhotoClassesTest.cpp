@@ -148,8 +148,9 @@ TEST_P(PhotoClasses, FindsTheSymbolWithACorrectableGrid)
     const bool ambiguous = c.mirror && s.modules.rows == s.modules.columns;
     const int errors =
         ambiguous ? dettest::BestErrors(*found, s.modules) : dettest::ModuleErrors(found->grid, s.modules);
-    if (!ambiguous)
+    if (!ambiguous) {
         EXPECT_EQ(found->mirrored, c.mirror);
+    }
     EXPECT_LE(errors, static_cast<int>(c.maxErrorShare * s.modules.rows * s.modules.columns))
         << "of " << s.modules.rows * s.modules.columns << " modules";
     if (c.bend == 0 && !ambiguous) {
