@@ -185,20 +185,44 @@ private:
 
 }  // namespace
 
-DetectorOutcome DetectSymbols(const CDib& dib, const DetectorOptions& options, DetectorWork& work)
+namespace {
+
+// Calls onStart(x) for every ink pixel of row y that follows ground (or the
+// picture's left edge) and is on no border of this polarity traced so far,
+// until it answers false. A block without an edge is one colour throughout:
+// it is passed in one step.
+template <typename OnStart>
+bool ScanRow(const PreparedImage& im, int y, bool darkInk, std::uint8_t traced, OnStart&& onStart)
+{
+    const std::uint8_t* luma = im.Row(y);
+    const std::uint8_t* marks = &im.marks[static_cast<size_t>(y) * im.width];
+    const std::int16_t* thresholds = &im.threshold[static_cast<size_t>(y >> kBlockShift) * im.blocksAcross];
+    bool groundBefore = true;
+    for (int bx = 0; bx < im.blocksAcross; ++bx) {
+        const int x0 = bx << kBlockShift, x1 = std::min(im.width, x0 + kBlock);
+        const int t = thresholds[bx];
+        if (t <= 0 || t >= 256) {
+            const bool ink = (t >= 256) == darkInk;
+            if (ink && groundBefore && !(marks[x0] & traced) && !onStart(x0))
+                return false;
+            groundBefore = !ink;
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) {
+            const bool ink = (luma[x] < t) == darkInk;
+            if (ink && groundBefore && !(marks[x] & traced) && !onStart(x))
+                return false;
+            groundBefore = !ink;
+        }
+    }
+    return true;
+}
+
+DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, Clock::time_point start)
 {
     DetectorOutcome outcome;
-    DetectorWork::State& s = work.Inner();
-    s.count = 0;
-    s.found.clear();
-    const auto start = Clock::now();
     const auto deadline = start + std::chrono::milliseconds(options.timeLimitMs);
     auto late = [&] { return options.timeLimitMs > 0 && Clock::now() > deadline; };
-
-    const CRect roi = options.roi.right > options.roi.left && options.roi.bottom > options.roi.top ? options.roi
-                                                                                                  : dib.GetRoi();
-    if (!PrepareImage(dib, roi, s.image))
-        return outcome;
     PreparedImage& im = s.image;
     const SizeCatalogue& sizes = options.sizes ? *options.sizes : s.classicSizes;
     const double minModule = std::max(1.0, options.minModuleSize);
@@ -211,66 +235,84 @@ DetectorOutcome DetectSymbols(const CDib& dib, const DetectorOptions& options, D
     s.border.reserve(static_cast<size_t>(maxPoints));
     const int maxSymbols = std::max(0, options.maxSymbols);
 
-    for (int polarity = 0; polarity < 2; ++polarity) {
+    for (int polarity = 0; polarity < 2 && s.count < maxSymbols && !outcome.timedOut; ++polarity) {
         const bool darkInk = polarity == 0;
         if ((darkInk && !options.darkOnLight) || (!darkInk && !options.lightOnDark))
             continue;
         const std::uint8_t traced = darkInk ? kTracedDark : kTracedLight;
-        for (int y = stride / 2; y < im.height && s.count < maxSymbols; y += stride) {
+        for (int y = stride / 2; y < im.height; y += stride) {
             if (late()) {
                 outcome.timedOut = true;
                 break;
             }
-            const std::uint8_t* row = &im.flags[static_cast<size_t>(y) * im.width];
-            bool groundBefore = true;
-            for (int x = 0; x < im.width && s.count < maxSymbols; ++x) {
-                const bool ink = ((row[x] & kDark) != 0) == darkInk;
-                const bool startsHere = ink && groundBefore && !(row[x] & traced);
-                groundBefore = !ink;
-                if (!startsHere)
-                    continue;
+            const bool goOn = ScanRow(im, y, darkInk, traced, [&](int x) {
                 const PointF here{x + 0.5, y + 0.5};
                 if (std::any_of(s.found.begin(), s.found.end(), [&](const auto& q) { return Inside(q, here); }))
-                    continue;
+                    return true;
                 if (!TraceBorder(im, x, y, darkInk, maxPoints, s.border) ||
                     static_cast<int>(s.border.size()) < minPoints)
-                    continue;
+                    return true;
                 BorderQuad quad;
                 if (!FitQuad(s.border, minSide, quad))
-                    continue;
+                    return true;
                 std::array<SymbolFit, 2> fits;
                 const int fitCount = MatchSize(im, quad, darkInk, sizes, minModule, fits);
                 if (fitCount == 0)
-                    continue;
+                    return true;
                 ++outcome.candidates;
                 if (late()) {
                     outcome.timedOut = true;
-                    break;
+                    return false;
                 }
                 if (s.symbols.size() <= static_cast<size_t>(s.count))
                     s.symbols.resize(static_cast<size_t>(s.count) + 1);
                 LocatedSymbol& symbol = s.symbols[static_cast<size_t>(s.count)];
                 SymbolBuilder builder(s, sizes, darkInk);
                 if (!builder.Build(fits, fitCount, symbol))
-                    continue;
+                    return true;
                 // The same symbol again (from another border of it) is not a new one.
-                const PointF centre = 0.25 * (symbol.corners[0] + symbol.corners[1] + symbol.corners[2] +
-                                              symbol.corners[3]);
+                const PointF centre =
+                    0.25 * (symbol.corners[0] + symbol.corners[1] + symbol.corners[2] + symbol.corners[3]);
                 if (std::any_of(s.found.begin(), s.found.end(), [&](const auto& q) { return Inside(q, centre); }))
-                    continue;
+                    return true;
                 s.found.push_back(symbol.corners);
                 for (PointF& c : symbol.corners)
                     c = c + PointF{static_cast<double>(im.originX), static_cast<double>(im.originY)};
                 ++s.count;
-            }
-            if (outcome.timedOut)
+                return s.count < maxSymbols;
+            });
+            if (!goOn)
                 break;
         }
-        if (outcome.timedOut)
-            break;
     }
     outcome.found = s.count;
     return outcome;
+}
+
+}  // namespace
+
+DetectorOutcome DetectSymbols(const CDib& dib, const DetectorOptions& options, DetectorWork& work)
+{
+    const auto start = Clock::now();
+    DetectorWork::State& s = work.Inner();
+    s.count = 0;
+    s.found.clear();
+    const CRect roi = options.roi.right > options.roi.left && options.roi.bottom > options.roi.top ? options.roi
+                                                                                                  : dib.GetRoi();
+    if (!PrepareImage(dib, roi, s.image))
+        return {};
+    return Detect(options, s, start);
+}
+
+DetectorOutcome DetectSymbols(const GreyView& view, const DetectorOptions& options, DetectorWork& work)
+{
+    const auto start = Clock::now();
+    DetectorWork::State& s = work.Inner();
+    s.count = 0;
+    s.found.clear();
+    if (!PrepareImage(view, options.roi, s.image))
+        return {};
+    return Detect(options, s, start);
 }
 
 }  // namespace dorvane::detector

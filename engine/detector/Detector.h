@@ -15,6 +15,7 @@
 
 #include "../interface/CDib.h"
 #include "Geometry.h"
+#include "GreyView.h"
 #include "SizeCatalogue.h"
 
 namespace dorvane::detector {
@@ -25,7 +26,7 @@ struct DetectorOptions {
     int maxSymbols = 10;             // stop after this many symbols
     bool darkOnLight = true;         // look for dark symbols on light ground
     bool lightOnDark = true;         // and for light symbols on dark ground
-    CRect roi = {0, 0, 0, 0};        // empty: the view's own region of interest
+    CRect roi = {0, 0, 0, 0};        // empty: the view's own region of interest (a grey buffer: all of it)
     // The sizes looked for; null: the 30 sizes of the decoder's table.
     const SizeCatalogue* sizes = nullptr;
 };
@@ -113,5 +114,8 @@ private:
 
 // Finds the symbols in the view. The view must stay attached for the call only.
 DetectorOutcome DetectSymbols(const CDib& dib, const DetectorOptions& options, DetectorWork& work);
+// The same for an 8-bit grey buffer, read in place (no copy); an empty
+// `options.roi` takes the whole picture.
+DetectorOutcome DetectSymbols(const GreyView& view, const DetectorOptions& options, DetectorWork& work);
 
 }  // namespace dorvane::detector

@@ -39,7 +39,7 @@ bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints
             kept = false;
         if (kept)
             border.push_back({x, y});
-        image.Flags(x, y) |= mark;
+        image.Marks(x, y) |= mark;
         // Turn around the pixel from the ground neighbour until ink.
         int found = -1;
         for (int k = 1; k < 8; ++k) {

@@ -26,7 +26,7 @@ inline bool IsInk(const PreparedImage& image, int x, int y, bool darkInk)
 {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height)
         return false;
-    return ((image.Flags(x, y) & kDark) != 0) == darkInk;
+    return image.Dark(x, y) == darkInk;
 }
 
 }  // namespace dorvane::detector

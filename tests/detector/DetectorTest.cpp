@@ -3,12 +3,14 @@
 // sizes a caller adds, and the mapping matrix it hands to the decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "DetectorTestSupport.h"
 #include "decoding/SymbolTable.h"
+#include "detector/PreparedImage.h"
 #include "support/SymbolBuilder.h"
 #include "support/SymbolLayout.h"
 #include "support/SymbolRenderer.h"
@@ -191,5 +193,63 @@ TEST(Detector, HandsTheDecoderItsMappingMatrix)
         EXPECT_EQ(det::ExtractMapping(grid, size, out.data(), static_cast<int>(out.size()) - 1), -1);
         grid.rows -= 2;
         EXPECT_EQ(det::ExtractMapping(grid, size, out.data(), static_cast<int>(out.size())), -1);
+    }
+}
+
+// A symbol on a wide plain ground with sensor noise: no noise block may turn
+// into ink. Dark specks beside a symbol used to catch the scans that find its
+// timing sides, so that a clean 64 x 64 symbol of 8-pixel modules was missed.
+TEST(Detector, FindsASymbolOnAWideNoisyGround)
+{
+    const struct {
+        const char* name;
+        int sizeIndex;
+        double module, degrees, blur, noise;
+    } cases[] = {
+        {"64 x 64, 8 px, as the benchmark draws it", 15, 8, 0, 0.7, 4},
+        {"64 x 64, 8 px, turned", 15, 8, 17, 0.7, 4},
+        {"24 x 24, 6 px, noisier", 7, 6, 0, 0.7, 8},
+        {"24 x 24, 6 px, unblurred noise", 7, 6, 30, 0, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BuiltSymbol s = BuildAsciiSymbol("Wide ground 0123456789", c.sizeIndex);
+        RenderOptions o;
+        o.moduleSize = c.module;
+        o.rotationDegrees = c.degrees;
+        o.width = 1280;
+        o.height = 960;
+        o.blurSigma = c.blur;
+        o.noiseSigma = c.noise;
+        o.darkLevel = 30;
+        o.lightLevel = 220;
+        RenderedSymbol r = RenderSymbol(s.modules, o);
+        CDib dib;
+        r.AttachTo(dib);
+        det::DetectorWork work;
+        det::DetectorOptions options;
+        options.roi = {0, 0, o.width, o.height};
+        ASSERT_EQ(det::DetectSymbols(dib, options, work).found, 1);
+        EXPECT_EQ(dettest::ModuleErrors(work[0].grid, s.modules), 0);
+
+        // The ground further than two modules from the symbol is all light.
+        det::PreparedImage im;
+        ASSERT_TRUE(det::PrepareImage(dib, options.roi, im));
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (const Point2& p : r.corners) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        const double margin = 2 * c.module;
+        int darkOnGround = 0;
+        for (int y = 0; y < im.height; ++y)
+            for (int x = 0; x < im.width; ++x) {
+                const bool nearSymbol =
+                    x > minX - margin && x < maxX + margin && y > minY - margin && y < maxY + margin;
+                darkOnGround += !nearSymbol && im.Dark(x, y) ? 1 : 0;
+            }
+        EXPECT_EQ(darkOnGround, 0);
     }
 }
