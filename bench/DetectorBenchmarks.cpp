@@ -29,18 +29,25 @@ namespace {
 using dmbench::BenchImage;
 namespace det = dorvane::detector;
 
+// The detector on the picture's own buffer, read in place as zxing-cpp reads
+// it, or through a CDib view (converted into the detector's own copy, as the
+// engine's driver hands pictures over).
+template <bool ThroughView>
 void TimeDetector(benchmark::State& state, const BenchImage* image)
 {
     CDib dib;
     dib.Attach(const_cast<std::uint8_t*>(image->pixels.data()), image->width, image->height, image->stride, 8);
+    const det::GreyView grey{image->pixels.data(), image->width, image->height, image->stride};
     det::DetectorWork work;
     det::DetectorOptions options;
     options.roi = {0, 0, image->width, image->height};
     options.timeLimitMs = 0;
-    const det::DetectorOutcome first = det::DetectSymbols(dib, options, work);
-    state.counters["located"] = first.found;
+    auto detect = [&] {
+        return ThroughView ? det::DetectSymbols(dib, options, work) : det::DetectSymbols(grey, options, work);
+    };
+    state.counters["located"] = detect().found;
     for (auto _ : state) {
-        const det::DetectorOutcome outcome = det::DetectSymbols(dib, options, work);
+        const det::DetectorOutcome outcome = detect();
         benchmark::DoNotOptimize(outcome.found);
     }
     state.counters["s_per_MP"] = benchmark::Counter(
@@ -92,7 +99,9 @@ int main(int argc, char** argv)
         return list;
     }();
     for (const BenchImage& picture : pictures) {
-        benchmark::RegisterBenchmark((picture.name + "/detector").c_str(), TimeDetector, &picture)
+        benchmark::RegisterBenchmark((picture.name + "/detector").c_str(), TimeDetector<false>, &picture)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((picture.name + "/detector_cdib").c_str(), TimeDetector<true>, &picture)
             ->Unit(benchmark::kMillisecond);
 #ifdef DORVANE_BENCH_HAVE_ZXING
         benchmark::RegisterBenchmark((picture.name + "/" + ZxName()).c_str(), TimeZxing, &picture)

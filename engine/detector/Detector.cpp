@@ -20,6 +20,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double kMinFrameAgreement = 0.8;
 // Ink and ground must differ by this much (grey levels) at the fixed modules.
 constexpr double kMinContrast = 12;
+// A region of a larger symbol whose frame shows less than this share of the
+// symbol's contrast gets its own map.
+constexpr double kRegionRefineShare = 0.9;
 // An alternative of another size is worth trying only with a timing pattern this clear.
 constexpr double kMinNeighbourMatch = 0.8;
 
@@ -102,14 +105,20 @@ public:
         const double pitch = MeanPitch(frame, e);
         const ModuleRect whole{0, 0, e.rows, e.columns};
         RefineCorners(state.image, whole, e, darkInk, pitch, frame);
-        if (MeasureFrame(state.image, frame, whole, e, darkInk).Contrast() < kMinContrast)
+        const double contrast = MeasureFrame(state.image, frame, whole, e, darkInk).Contrast();
+        if (contrast < kMinContrast)
             return false;
 
+        // A region whose frame shows nearly the symbol's contrast through the
+        // symbol's map lies where that map puts it; the others (bends,
+        // perspective the outline did not show) get a map of their own.
         RegionMaps maps;
         SplitFrame(e, frame, maps);
         if (maps.count > 1)
             for (int i = 0; i < maps.count; ++i)
-                RefineCorners(state.image, maps.parts[i], e, darkInk, pitch, maps.corners[i]);
+                if (MeasureFrame(state.image, maps.corners[i], maps.parts[i], e, darkInk).Contrast() <
+                    kRegionRefineShare * contrast)
+                    RefineCorners(state.image, maps.parts[i], e, darkInk, pitch, maps.corners[i]);
         SampleGreys(state.image, e, maps, state.greys);
         ThresholdGrid(state.image, e, maps, state.greys, darkInk, true, out.grid);
         out.frameAgreement = FrameAgreement(out.grid, e);

@@ -163,7 +163,7 @@ void ComputeThresholds(PreparedImage& im)
 
 }  // namespace
 
-float PreparedImage::Sample(double x, double y) const
+float PreparedImage::SampleNearEdge(double x, double y) const
 {
     const double fx = std::clamp(x - 0.5, 0.0, static_cast<double>(width - 1));
     const double fy = std::clamp(y - 0.5, 0.0, static_cast<double>(height - 1));

@@ -58,7 +58,20 @@ struct PreparedImage {
     std::uint8_t& Marks(int x, int y) { return marks[static_cast<size_t>(y) * width + x]; }
     // Bilinear grey level at (x, y), pixel centres at half-integers; points
     // outside take the nearest border pixel.
-    float Sample(double x, double y) const;
+    float Sample(double x, double y) const
+    {
+        const double fx = x - 0.5, fy = y - 0.5;
+        if (!(fx >= 0 && fy >= 0 && fx < width - 1 && fy < height - 1))
+            return SampleNearEdge(x, y);
+        const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+        const float ax = static_cast<float>(fx - x0), ay = static_cast<float>(fy - y0);
+        const std::uint8_t* p = Row(y0) + x0;
+        const std::uint8_t* q = p + pitch;
+        const float bottom = p[0] + ax * (p[1] - p[0]);
+        const float top = q[0] + ax * (q[1] - q[0]);
+        return bottom + ay * (top - bottom);
+    }
+    float SampleNearEdge(double x, double y) const;
 };
 
 // Reads the view's region of interest (clipped to the view's own region) at

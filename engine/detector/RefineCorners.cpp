@@ -8,7 +8,7 @@ namespace dorvane::detector {
 namespace {
 
 // Enough fixed modules to judge a frame; larger frames are thinned out.
-constexpr int kMaxFrameSamples = 800;
+constexpr int kMaxFrameSamples = 320;
 
 // Calls visit(row, column, ink) for the fixed modules of `part` (symbol
 // coordinates), every `stride`-th along each side of each region.

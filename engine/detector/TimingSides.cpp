@@ -32,14 +32,15 @@ bool FindSide(const PreparedImage& image, bool darkInk, PointF start, PointF alo
     for (int i = 0; i < kScans; ++i) {
         const double s = (0.03 + 1.0 * i / kScans) * length;
         const PointF base = start + s * along;
-        // The first ink after ground: whatever lies beyond a narrow quiet zone is passed.
+        // The first ink after ground: whatever lies beyond a narrow quiet zone
+        // is passed. Pixel steps, then half a step back to place the edge.
         bool ground = false;
-        for (double d = lead; d > -depth; d -= 0.5) {
-            const PointF p = base + d * outward;
-            const bool ink = InkAt(image, p, darkInk);
+        for (double d = lead; d > -depth; d -= 1) {
+            const bool ink = InkAt(image, base + d * outward, darkInk);
             ground = ground || !ink;
             if (ink && ground) {
-                hits[count] = p + 0.25 * outward;  // halfway back to the last ground step
+                const double edge = InkAt(image, base + (d + 0.5) * outward, darkInk) ? d + 0.75 : d + 0.25;
+                hits[count] = base + edge * outward;
                 use[count] = true;
                 ++count;
                 break;
