@@ -262,7 +262,7 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
                     static_cast<int>(s.border.size()) < minPoints)
                     return true;
                 BorderQuad quad;
-                if (!FitQuad(s.border, minSide, quad))
+                if (!FitQuad(im, darkInk, s.border, minSide, quad))
                     return true;
                 std::array<SymbolFit, 2> fits;
                 const int fitCount = MatchSize(im, quad, darkInk, sizes, minModule, fits);

@@ -113,9 +113,27 @@ double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, Po
     return covered / static_cast<double>(kCoverageBins - 4);
 }
 
+// A symbol is part ink and part ground inside; a solid blob or an empty frame is not one.
+bool MixedInside(const PreparedImage& image, const std::array<PointF, 4>& corners, bool darkInk)
+{
+    ProjectiveMap map;
+    if (!map.Set(1, 1, corners))
+        return false;
+    int ink = 0;
+    constexpr int kSteps = 8;
+    for (int i = 0; i < kSteps; ++i)
+        for (int j = 0; j < kSteps; ++j) {
+            const PointF p = map.Apply((j + 0.5) / kSteps, (i + 0.5) / kSteps);
+            ink += InkAt(image, p, darkInk) ? 1 : 0;
+        }
+    const double share = ink / static_cast<double>(kSteps * kSteps);
+    return share > 0.15 && share < 0.93;
+}
+
 }  // namespace
 
-bool FitQuad(const std::vector<PixelPoint>& border, double minSide, BorderQuad& quad)
+bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPoint>& border, double minSide,
+             BorderQuad& quad)
 {
     if (border.size() < 16)
         return false;
@@ -159,14 +177,25 @@ bool FitQuad(const std::vector<PixelPoint>& border, double minSide, BorderQuad& 
         return false;
 
     PointF inside{0, 0};
-    for (size_t k : idx)
-        inside = inside + 0.25 * Centre(border[k]);
     for (int k = 0; k < 4; ++k) {
         quad.turns[k] = Centre(border[idx[k]]);
+        inside = inside + 0.25 * quad.turns[k];
+    }
+    if (!MixedInside(image, quad.turns, darkInk))
+        return false;
+    // Every pair of adjacent sides holds side 0 or side 2: when neither is
+    // straight, no corner can be a finder's and sides 1 and 3 need no fit.
+    auto fit = [&](int k) {
         quad.coverage[k] = FitSide(border, idx[k], idx[(k + 1) % 4], inside, quad.sides[k]);
         // Border pixels lie inside the ink; its edge runs half a pixel further out.
         quad.sides[k].offset += 0.5;
-    }
+    };
+    fit(0);
+    fit(2);
+    if (quad.coverage[0] < kMinSolidCoverage && quad.coverage[2] < kMinSolidCoverage)
+        return false;
+    fit(1);
+    fit(3);
     // Where two sides cross; a side that failed (no coverage) leaves the turn.
     for (int k = 0; k < 4; ++k)
         if (quad.coverage[k] <= 0 || quad.coverage[(k + 3) % 4] <= 0 ||

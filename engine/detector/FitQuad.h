@@ -20,9 +20,15 @@ struct BorderQuad {
     std::array<double, 4> coverage{};
 };
 
-// False when the border is no plausible symbol outline (too small, too thin).
-// Only sides with a high coverage are trustworthy: the timing sides of a
-// symbol are found again from the finder (TimingSides.h).
-bool FitQuad(const std::vector<PixelPoint>& border, double minSide, BorderQuad& quad);
+// Solid sides of the finder run straight along most of their length.
+constexpr double kMinSolidCoverage = 0.6;
+
+// False when the border is no plausible symbol outline: too small, too thin,
+// one colour inside, or no two adjacent sides straight enough to be a finder.
+// The cheap tests come first, the line fits last. Only sides with a high
+// coverage are trustworthy: the timing sides of a symbol are found again
+// from the finder (TimingSides.h).
+bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPoint>& border, double minSide,
+             BorderQuad& quad);
 
 }  // namespace dorvane::detector

@@ -13,28 +13,6 @@ namespace {
 constexpr double kMinTimingMatch = 0.7;
 // The finder's solid sides must be ink nearly everywhere.
 constexpr double kMinSolidShare = 0.8;
-// Solid sides of the finder run straight along most of their length.
-constexpr double kMinSolidCoverage = 0.6;
-
-bool InkAt(const PreparedImage& image, PointF p, bool darkInk)
-{
-    return IsInk(image, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), darkInk);
-}
-
-// A symbol is part ink and part ground inside; a solid blob or an empty frame is not one.
-bool MixedInside(const PreparedImage& image, const BorderQuad& quad, bool darkInk)
-{
-    ProjectiveMap map;
-    if (!map.Set(1, 1, quad.corners))
-        return false;
-    int ink = 0;
-    constexpr int kSteps = 8;
-    for (int i = 0; i < kSteps; ++i)
-        for (int j = 0; j < kSteps; ++j)
-            ink += InkAt(image, map.Apply((j + 0.5) / kSteps, (i + 0.5) / kSteps), darkInk) ? 1 : 0;
-    const double share = ink / static_cast<double>(kSteps * kSteps);
-    return share > 0.15 && share < 0.93;
-}
 
 // Share of timing modules seen as expected, or -1 when the solid sides fail
 // or the size is plainly wrong. Grey levels at the module centres, split at
@@ -111,8 +89,6 @@ void Keep(std::array<SymbolFit, 2>& fits, int& count, const SymbolFit& fit)
 int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, const SizeCatalogue& sizes,
               double minModule, std::array<SymbolFit, 2>& fits)
 {
-    if (!MixedInside(image, quad, darkInk))
-        return 0;
     // The finder's vertex joins the two straightest sides.
     std::array<double, 4> vertexScore{};
     for (int k = 0; k < 4; ++k) {

@@ -12,11 +12,6 @@ namespace {
 constexpr int kScans = 96;
 constexpr double kBand = 1.2;
 
-bool InkAt(const PreparedImage& image, PointF p, bool darkInk)
-{
-    return IsInk(image, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), darkInk);
-}
-
 // The side through `start` running along `along` for about `length`, its
 // outside towards `outward`.
 // `across` is the length of the sides it meets, which bounds how far a scan

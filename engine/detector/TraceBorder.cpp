@@ -1,5 +1,8 @@
 #include "TraceBorder.h"
 
+#include <array>
+#include <cstddef>
+
 namespace dorvane::detector {
 
 namespace {
@@ -9,14 +12,24 @@ constexpr int kDx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
 constexpr int kDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 
 // Direction index of a step (dx, dy) in -1..1.
-constexpr int kDirectionOf[3][3] = {
-    // dy = -1, 0, 1 for dx = -1
-    {5, 4, 3},
-    // dx = 0
-    {6, -1, 2},
-    // dx = 1
-    {7, 0, 1},
-};
+constexpr int DirectionOf(int dx, int dy)
+{
+    for (int d = 0; d < 8; ++d)
+        if (kDx[d] == dx && kDy[d] == dy)
+            return d;
+    return -1;
+}
+
+// After a step in direction d, where the next turn starts: the neighbour
+// checked just before the ink one is ground, seen from the new pixel.
+constexpr std::array<int, 8> kNextBack = [] {
+    std::array<int, 8> next{};
+    for (int d = 0; d < 8; ++d) {
+        const int before = (d + 7) & 7;
+        next[static_cast<size_t>(d)] = DirectionOf(kDx[before] - kDx[d], kDy[before] - kDy[d]);
+    }
+    return next;
+}();
 
 }  // namespace
 
@@ -27,6 +40,9 @@ bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints
     int back = 4;  // the ground pixel we start from lies to the west
     int firstMove = -1;
     const int startX = x, startY = y;
+    std::ptrdiff_t offset[8];
+    for (int d = 0; d < 8; ++d)
+        offset[d] = kDx[d] + kDy[d] * image.pitch;
     // A border too long to keep is still followed to its end and marked, so
     // that no later scan row starts on it again: every border pixel is
     // followed once per read. The step bound only guards against a fault.
@@ -40,13 +56,37 @@ bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints
         if (kept)
             border.push_back({x, y});
         image.Marks(x, y) |= mark;
-        // Turn around the pixel from the ground neighbour until ink.
+        // Turn around the pixel from the ground neighbour until ink. Away
+        // from the picture's edge no bounds are checked, and inside a block
+        // all neighbours share its threshold.
         int found = -1;
-        for (int k = 1; k < 8; ++k) {
-            const int d = (back + k) & 7;
-            if (IsInk(image, x + kDx[d], y + kDy[d], darkInk)) {
-                found = d;
-                break;
+        if (x > 0 && y > 0 && x < image.width - 1 && y < image.height - 1) {
+            const std::uint8_t* p = image.Row(y) + x;
+            if (((x + 1) & (kBlock - 1)) > 1 && ((y + 1) & (kBlock - 1)) > 1) {
+                const int t = image.Threshold(x, y);
+                for (int k = 1; k < 8; ++k) {
+                    const int d = (back + k) & 7;
+                    if ((p[offset[d]] < t) == darkInk) {
+                        found = d;
+                        break;
+                    }
+                }
+            } else {
+                for (int k = 1; k < 8; ++k) {
+                    const int d = (back + k) & 7;
+                    if ((p[offset[d]] < image.Threshold(x + kDx[d], y + kDy[d])) == darkInk) {
+                        found = d;
+                        break;
+                    }
+                }
+            }
+        } else {
+            for (int k = 1; k < 8; ++k) {
+                const int d = (back + k) & 7;
+                if (IsInk(image, x + kDx[d], y + kDy[d], darkInk)) {
+                    found = d;
+                    break;
+                }
             }
         }
         if (found < 0)
@@ -60,14 +100,9 @@ bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints
             if (firstMove < 0)
                 firstMove = found;
         }
-        // The neighbour checked just before the ink one is ground; seen from
-        // the next pixel it is where the next turn starts.
-        const int before = (found + 7) & 7;
-        const int nx = x + kDx[found], ny = y + kDy[found];
-        const int bx = x + kDx[before] - nx, by = y + kDy[before] - ny;
-        back = kDirectionOf[bx + 1][by + 1];
-        x = nx;
-        y = ny;
+        back = kNextBack[static_cast<size_t>(found)];
+        x += kDx[found];
+        y += kDy[found];
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Geometry.h"
 #include "PreparedImage.h"
 
 namespace dorvane::detector {
@@ -27,6 +28,12 @@ inline bool IsInk(const PreparedImage& image, int x, int y, bool darkInk)
     if (x < 0 || y < 0 || x >= image.width || y >= image.height)
         return false;
     return image.Dark(x, y) == darkInk;
+}
+
+// Whether the pixel holding point p is ink.
+inline bool InkAt(const PreparedImage& image, PointF p, bool darkInk)
+{
+    return IsInk(image, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), darkInk);
 }
 
 }  // namespace dorvane::detector
