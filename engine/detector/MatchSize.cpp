@@ -11,6 +11,8 @@ namespace {
 
 // Below this share of timing modules seen right a size is not considered.
 constexpr double kMinTimingMatch = 0.7;
+// A timing match this good leaves no doubt which corner is the finder's.
+constexpr double kSureTimingMatch = 0.97;
 // The finder's solid sides must be ink nearly everywhere.
 constexpr double kMinSolidShare = 0.8;
 
@@ -97,9 +99,15 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
     }
     int count = 0;
     const double best = *std::max_element(vertexScore.begin(), vertexScore.end());
-    for (int k = 0; k < 4; ++k) {
+    // Straightest corner first; once a size matches (nearly) perfectly the
+    // other corners, whose far sides would be solid, need no timing scans.
+    std::array<int, 4> order{0, 1, 2, 3};
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return vertexScore[a] > vertexScore[b]; });
+    for (const int k : order) {
         if (vertexScore[k] < 0 || vertexScore[k] < best - 0.25)
-            continue;
+            break;
+        if (count > 0 && fits[0].timingMatch >= kSureTimingMatch)
+            break;
         // The finder: the vertex where its two lines cross, its far ends
         // where the outline turned, moved onto the lines.
         const int before = (k + 3) % 4, after = (k + 1) % 4;

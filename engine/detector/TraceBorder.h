@@ -30,10 +30,13 @@ inline bool IsInk(const PreparedImage& image, int x, int y, bool darkInk)
     return image.Dark(x, y) == darkInk;
 }
 
-// Whether the pixel holding point p is ink.
+// Whether the pixel holding point p is ink; ground outside the picture (and
+// for coordinates that are no number).
 inline bool InkAt(const PreparedImage& image, PointF p, bool darkInk)
 {
-    return IsInk(image, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), darkInk);
+    if (!(p.x >= 0 && p.y >= 0 && p.x < image.width && p.y < image.height))
+        return false;
+    return image.Dark(static_cast<int>(p.x), static_cast<int>(p.y)) == darkInk;
 }
 
 }  // namespace dorvane::detector
