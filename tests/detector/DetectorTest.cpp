@@ -253,3 +253,61 @@ TEST(Detector, FindsASymbolOnAWideNoisyGround)
         EXPECT_EQ(darkOnGround, 0);
     }
 }
+
+// An 8-bit buffer read in place must give exactly what the same pixels give
+// through a view: same thresholds, same corners, same grid, in the view's
+// coordinates, for either row order and a region of interest.
+TEST(Detector, ReadsAGreyBufferInPlaceAsThroughAView)
+{
+    const BuiltSymbol s = BuildAsciiSymbol("In place", 6);
+    RenderOptions o;
+    o.moduleSize = 4;
+    o.rotationDegrees = 12;
+    o.width = 320;
+    o.height = 240;
+    o.centre = Point2{200, 110};
+    o.blurSigma = 0.6;
+    o.noiseSigma = 3;
+    const GreyImage grey = [&] {
+        RenderedSymbol placed;
+        GreyImage g = RenderGrey(s.modules, o, placed);
+        AddGaussianNoise(g, o.noiseSigma, 7);
+        return g;
+    }();
+    const struct {
+        const char* name;
+        RowOrder rowOrder;
+        CRect roi;
+    } cases[] = {
+        {"top down, whole picture", RowOrder::TopDown, {0, 0, 319, 239}},
+        {"bottom up, whole picture", RowOrder::BottomUp, {0, 0, 319, 239}},
+        {"top down, region of interest", RowOrder::TopDown, {120, 30, 300, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelBuffer pixels = PackPixels(grey, 8, c.rowOrder);
+        CDib dib;
+        pixels.AttachTo(dib);
+        det::DetectorOptions options;
+        options.roi = c.roi;
+        det::DetectorWork throughView, inPlace;
+        ASSERT_EQ(det::DetectSymbols(dib, options, throughView).found, 1);
+        const det::GreyView view{pixels.AttachBits(), pixels.width, pixels.height, pixels.AttachPitch()};
+        ASSERT_EQ(det::DetectSymbols(view, options, inPlace).found, 1);
+        EXPECT_EQ(dettest::ModuleErrors(inPlace[0].grid, s.modules), 0);
+        EXPECT_EQ(inPlace[0].grid.cells, throughView[0].grid.cells);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_DOUBLE_EQ(inPlace[0].corners[k].x, throughView[0].corners[k].x);
+            EXPECT_DOUBLE_EQ(inPlace[0].corners[k].y, throughView[0].corners[k].y);
+        }
+    }
+    // Nothing to read: no buffer, or a region outside the picture.
+    det::DetectorWork work;
+    EXPECT_EQ(det::DetectSymbols(det::GreyView{}, {}, work).found, 0);
+    PixelBuffer pixels = PackPixels(grey, 8, RowOrder::TopDown);
+    det::DetectorOptions outside;
+    outside.roi = {400, 300, 500, 400};
+    EXPECT_EQ(det::DetectSymbols(det::GreyView{pixels.AttachBits(), 320, 240, pixels.AttachPitch()}, outside, work)
+                  .found,
+              0);
+}
