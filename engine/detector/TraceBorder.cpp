@@ -59,35 +59,25 @@ bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints
         // Turn around the pixel from the ground neighbour until ink. Away
         // from the picture's edge no bounds are checked, and inside a block
         // all neighbours share its threshold.
+        auto turn = [back](auto&& inkTowards) {
+            for (int k = 1; k < 8; ++k) {
+                const int d = (back + k) & 7;
+                if (inkTowards(d))
+                    return d;
+            }
+            return -1;
+        };
         int found = -1;
         if (x > 0 && y > 0 && x < image.width - 1 && y < image.height - 1) {
             const std::uint8_t* p = image.Row(y) + x;
             if (((x + 1) & (kBlock - 1)) > 1 && ((y + 1) & (kBlock - 1)) > 1) {
                 const int t = image.Threshold(x, y);
-                for (int k = 1; k < 8; ++k) {
-                    const int d = (back + k) & 7;
-                    if ((p[offset[d]] < t) == darkInk) {
-                        found = d;
-                        break;
-                    }
-                }
+                found = turn([&](int d) { return (p[offset[d]] < t) == darkInk; });
             } else {
-                for (int k = 1; k < 8; ++k) {
-                    const int d = (back + k) & 7;
-                    if ((p[offset[d]] < image.Threshold(x + kDx[d], y + kDy[d])) == darkInk) {
-                        found = d;
-                        break;
-                    }
-                }
+                found = turn([&](int d) { return (p[offset[d]] < image.Threshold(x + kDx[d], y + kDy[d])) == darkInk; });
             }
         } else {
-            for (int k = 1; k < 8; ++k) {
-                const int d = (back + k) & 7;
-                if (IsInk(image, x + kDx[d], y + kDy[d], darkInk)) {
-                    found = d;
-                    break;
-                }
-            }
+            found = turn([&](int d) { return IsInk(image, x + kDx[d], y + kDy[d], darkInk); });
         }
         if (found < 0)
             return kept;  // a lone pixel
