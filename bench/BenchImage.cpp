@@ -73,4 +73,18 @@ BenchImage MakeBusyTexture(const std::string& name, int width, int height, std::
     return FromPixelBuffer(name, dmtest::PackPixels(grey, 8, dmtest::RowOrder::TopDown), "");
 }
 
+std::vector<BenchImage> TimedPictures()
+{
+    const std::string text24 = "Dorvane bench 0123456789012345";
+    const std::string text64 = "Dorvane bench, a larger symbol: 64 x 64 modules of 8 pixels, "
+                               "the data region filled with text and digits 0123456789";
+    std::vector<BenchImage> pictures;
+    pictures.push_back(MakeSymbolImage("symbol24_640x480", 24, 6.0, 0.0, 640, 480, text24));
+    pictures.push_back(MakeSymbolImage("symbol24_rot30_640x480", 24, 6.0, 30.0, 640, 480, text24));
+    pictures.push_back(MakeSymbolImage("symbol64_1280x960", 64, 8.0, 0.0, 1280, 960, text64));
+    pictures.push_back(MakeBusyTexture("texture_640x480", 640, 480));
+    pictures.push_back(MakeBusyTexture("texture_1280x960", 1280, 960));
+    return pictures;
+}
+
 }  // namespace dmbench

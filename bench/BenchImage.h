@@ -31,4 +31,8 @@ BenchImage MakeSymbolImage(const std::string& name, int symbolSize, double modul
 // enough to be followed. The same seed gives the same picture at any size.
 BenchImage MakeBusyTexture(const std::string& name, int width, int height, std::uint32_t seed = 7);
 
+// The pictures dmbench times one by one: one symbol upright and turned, a
+// larger symbol, and texture without a symbol at two sizes.
+std::vector<BenchImage> TimedPictures();
+
 }  // namespace dmbench

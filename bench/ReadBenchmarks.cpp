@@ -156,16 +156,7 @@ int main(int argc, char** argv)
         return 1;
 
     // Every picture is made or decoded here, before any timing starts.
-    static const std::string kText24 = "Dorvane bench 0123456789012345";
-    static const std::string kText64 = "Dorvane bench, a larger symbol: 64 x 64 modules of 8 pixels, "
-                                       "the data region filled with text and digits 0123456789";
-    static const std::vector<BenchImage> pictures = {
-        dmbench::MakeSymbolImage("symbol24_640x480", 24, 6.0, 0.0, 640, 480, kText24),
-        dmbench::MakeSymbolImage("symbol24_rot30_640x480", 24, 6.0, 30.0, 640, 480, kText24),
-        dmbench::MakeSymbolImage("symbol64_1280x960", 64, 8.0, 0.0, 1280, 960, kText64),
-        dmbench::MakeBusyTexture("texture_640x480", 640, 480),
-        dmbench::MakeBusyTexture("texture_1280x960", 1280, 960),
-    };
+    static const std::vector<BenchImage> pictures = dmbench::TimedPictures();
     static const std::vector<BenchImage> corpus = dmbench::LoadCorpus(options.corpusFolder);
     if (options.outcomes)
         return PrintOutcomes(pictures, corpus, options.timeoutMs);

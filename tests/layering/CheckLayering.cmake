@@ -16,8 +16,11 @@ set(allowed_edges interface common geometry)
 set(allowed_location interface common geometry edges)
 set(allowed_sampling interface common geometry edges location)
 set(allowed_decoding interface common)
-set(allowed_reader interface common geometry edges location sampling decoding)
-set(folders interface common geometry edges location sampling decoding reader)
+# The detector for photographs is a finder and sampler of its own: it reads
+# the size table's constants but calls nothing of decoding.
+set(allowed_detector interface common geometry decoding)
+set(allowed_reader interface common geometry edges location sampling decoding detector)
+set(folders interface common geometry edges location sampling decoding detector reader)
 
 set(violations "")
 file(GLOB present LIST_DIRECTORIES true RELATIVE "${ENGINE_DIR}" "${ENGINE_DIR}/*")

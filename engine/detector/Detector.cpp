@@ -1,0 +1,327 @@
+#include "Detector.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "FitQuad.h"
+#include "PreparedImage.h"
+#include "SampleGrid.h"
+#include "SymbolFit.h"
+#include "TraceBorder.h"
+
+namespace dorvane::detector {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A candidate whose fixed modules read worse than this is no symbol.
+constexpr double kMinFrameAgreement = 0.8;
+// Ink and ground must differ by this much (grey levels) at the fixed modules.
+constexpr double kMinContrast = 12;
+// A region of a larger symbol whose frame shows less than this share of the
+// symbol's contrast gets its own map.
+constexpr double kRegionRefineShare = 0.9;
+// An alternative of another size is worth trying only with a timing pattern this clear.
+constexpr double kMinNeighbourMatch = 0.8;
+
+bool Inside(const std::array<PointF, 4>& q, PointF p)
+{
+    // Convex quadrilateral in either turning direction.
+    int positive = 0, negative = 0;
+    for (int k = 0; k < 4; ++k) {
+        const double c = Cross(q[(k + 1) % 4] - q[k], p - q[k]);
+        positive += c > 0 ? 1 : 0;
+        negative += c < 0 ? 1 : 0;
+    }
+    return positive == 0 || negative == 0;
+}
+
+double MeanPitch(const std::array<PointF, 4>& c, const SizeEntry& e)
+{
+    return 0.25 * ((Length(c[0] - c[1]) + Length(c[3] - c[2])) / e.rows +
+                   (Length(c[1] - c[2]) + Length(c[0] - c[3])) / e.columns);
+}
+
+}  // namespace
+
+struct DetectorWork::State {
+    PreparedImage image;
+    std::vector<PixelPoint> border;
+    std::vector<float> greys;
+    std::vector<LocatedSymbol> symbols;   // the first `count` are this read's
+    int count = 0;
+    SizeCatalogue classicSizes = SizeCatalogue::FromSymbolTable(false);
+    // Local (picture region) outlines of the symbols found, to skip their area.
+    std::vector<std::array<PointF, 4>> found;
+};
+
+DetectorWork::DetectorWork() : state(std::make_unique<State>()) {}
+DetectorWork::~DetectorWork() = default;
+const LocatedSymbol* DetectorWork::begin() const { return state->symbols.data(); }
+const LocatedSymbol* DetectorWork::end() const { return state->symbols.data() + state->count; }
+int DetectorWork::Count() const { return state->count; }
+const LocatedSymbol& DetectorWork::operator[](int i) const { return state->symbols[static_cast<size_t>(i)]; }
+
+int ExtractMapping(const ModuleGrid& grid, const SizeEntry& e, std::uint8_t* out, int capacity)
+{
+    if (grid.rows != e.rows || grid.columns != e.columns ||
+        grid.cells.size() != static_cast<size_t>(e.rows) * static_cast<size_t>(e.columns))
+        return -1;
+    const int br = e.BlockRows(), bc = e.BlockColumns();
+    const int mapRows = e.rows - 2 * e.RegionsDown(), mapColumns = e.columns - 2 * e.RegionsAcross();
+    if (!out || capacity < mapRows * mapColumns)
+        return -1;
+    int n = 0;
+    for (int r = 0; r < e.rows; ++r) {
+        if (r % br == 0 || r % br == br - 1)
+            continue;
+        for (int c = 0; c < e.columns; ++c) {
+            if (c % bc == 0 || c % bc == bc - 1)
+                continue;
+            out[n++] = grid.At(r, c);
+        }
+    }
+    return n;
+}
+
+namespace {
+
+// Builds the symbol of a size fit: refined frame, one map per region, grid
+// and alternatives. False when the result does not show a symbol's frame.
+class SymbolBuilder {
+public:
+    SymbolBuilder(DetectorWork::State& s, const SizeCatalogue& sizes, bool darkInk)
+        : state(s), sizes(sizes), darkInk(darkInk)
+    {
+    }
+
+    bool Build(const std::array<SymbolFit, 2>& fits, int fitCount, LocatedSymbol& out)
+    {
+        const SymbolFit& fit = fits[0];
+        const SizeEntry& e = sizes[fit.slot];
+        std::array<PointF, 4> frame = fit.corners;
+        const double pitch = MeanPitch(frame, e);
+        const ModuleRect whole{0, 0, e.rows, e.columns};
+        RefineCorners(state.image, whole, e, darkInk, pitch, frame);
+        const double contrast = MeasureFrame(state.image, frame, whole, e, darkInk).Contrast();
+        if (contrast < kMinContrast)
+            return false;
+
+        // A region whose frame shows nearly the symbol's contrast through the
+        // symbol's map lies where that map puts it; the others (bends,
+        // perspective the outline did not show) get a map of their own.
+        RegionMaps maps;
+        SplitFrame(e, frame, maps);
+        if (maps.count > 1)
+            for (int i = 0; i < maps.count; ++i)
+                if (MeasureFrame(state.image, maps.corners[i], maps.parts[i], e, darkInk).Contrast() <
+                    kRegionRefineShare * contrast)
+                    RefineCorners(state.image, maps.parts[i], e, darkInk, pitch, maps.corners[i]);
+        SampleGreys(state.image, e, maps, state.greys);
+        ThresholdGrid(state.image, e, maps, state.greys, darkInk, true, out.grid);
+        out.frameAgreement = FrameAgreement(out.grid, e);
+        if (out.frameAgreement < kMinFrameAgreement)
+            return false;
+
+        out.corners = frame;
+        out.rows = e.rows;
+        out.columns = e.columns;
+        out.slot = fit.slot;
+        out.tableIndex = e.tableIndex;
+        out.lightOnDark = !darkInk;
+        out.mirrored = SignedArea(frame) < 0;
+        out.modulePitch = MeanPitch(frame, e);
+
+        // Alternatives, cheapest first.
+        out.alternativeCount = 0;
+        GridChoice* alt = &out.alternatives[0];
+        alt->variant = GridVariant::OtherThreshold;
+        alt->slot = fit.slot;
+        alt->tableIndex = e.tableIndex;
+        ThresholdGrid(state.image, e, maps, state.greys, darkInk, false, alt->grid);
+        if (alt->grid.cells != out.grid.cells)
+            ++out.alternativeCount;
+
+        alt = &out.alternatives[static_cast<size_t>(out.alternativeCount)];
+        alt->variant = GridVariant::SingleMap;
+        alt->slot = fit.slot;
+        alt->tableIndex = e.tableIndex;
+        SplitFrame(e, maps.count > 1 ? frame : fit.corners, maps);
+        SampleGreys(state.image, e, maps, state.greys);
+        ThresholdGrid(state.image, e, maps, state.greys, darkInk, true, alt->grid);
+        if (alt->grid.cells != out.grid.cells)
+            ++out.alternativeCount;
+
+        if (e.rows == e.columns) {
+            alt = &out.alternatives[static_cast<size_t>(out.alternativeCount++)];
+            alt->variant = GridVariant::Mirrored;
+            alt->slot = fit.slot;
+            alt->tableIndex = e.tableIndex;
+            alt->grid.rows = e.rows;
+            alt->grid.columns = e.columns;
+            alt->grid.cells.resize(out.grid.cells.size());
+            // Read the other way round, module (r, c) is the one at (n-1-c, n-1-r).
+            const int n = e.rows;
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c)
+                    alt->grid.cells[static_cast<size_t>(r) * n + c] = out.grid.At(n - 1 - c, n - 1 - r);
+        }
+
+        if (fitCount > 1 && fits[1].timingMatch >= kMinNeighbourMatch) {
+            const SizeEntry& n = sizes[fits[1].slot];
+            std::array<PointF, 4> other = fits[1].corners;
+            RefineCorners(state.image, {0, 0, n.rows, n.columns}, n, darkInk, MeanPitch(other, n), other);
+            SplitFrame(n, other, maps);
+            SampleGreys(state.image, n, maps, state.greys);
+            alt = &out.alternatives[static_cast<size_t>(out.alternativeCount)];
+            alt->variant = GridVariant::NeighbourSize;
+            alt->slot = fits[1].slot;
+            alt->tableIndex = n.tableIndex;
+            ThresholdGrid(state.image, n, maps, state.greys, darkInk, true, alt->grid);
+            if (FrameAgreement(alt->grid, n) >= kMinFrameAgreement)
+                ++out.alternativeCount;
+        }
+        return true;
+    }
+
+private:
+    DetectorWork::State& state;
+    const SizeCatalogue& sizes;
+    bool darkInk;
+};
+
+}  // namespace
+
+namespace {
+
+// Calls onStart(x) for every ink pixel of row y that follows ground (or the
+// picture's left edge) and is on no border of this polarity traced so far,
+// until it answers false. A block without an edge is one colour throughout:
+// it is passed in one step.
+template <typename OnStart>
+bool ScanRow(const PreparedImage& im, int y, bool darkInk, std::uint8_t traced, OnStart&& onStart)
+{
+    const std::uint8_t* luma = im.Row(y);
+    const std::uint8_t* marks = &im.marks[static_cast<size_t>(y) * im.width];
+    const std::int16_t* thresholds = &im.threshold[static_cast<size_t>(y >> kBlockShift) * im.blocksAcross];
+    bool groundBefore = true;
+    for (int bx = 0; bx < im.blocksAcross; ++bx) {
+        const int x0 = bx << kBlockShift, x1 = std::min(im.width, x0 + kBlock);
+        const int t = thresholds[bx];
+        if (t <= 0 || t >= 256) {
+            const bool ink = (t >= 256) == darkInk;
+            if (ink && groundBefore && !(marks[x0] & traced) && !onStart(x0))
+                return false;
+            groundBefore = !ink;
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) {
+            const bool ink = (luma[x] < t) == darkInk;
+            if (ink && groundBefore && !(marks[x] & traced) && !onStart(x))
+                return false;
+            groundBefore = !ink;
+        }
+    }
+    return true;
+}
+
+DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, Clock::time_point start)
+{
+    DetectorOutcome outcome;
+    const auto deadline = start + std::chrono::milliseconds(options.timeLimitMs);
+    auto late = [&] { return options.timeLimitMs > 0 && Clock::now() > deadline; };
+    PreparedImage& im = s.image;
+    const SizeCatalogue& sizes = options.sizes ? *options.sizes : s.classicSizes;
+    const double minModule = std::max(1.0, options.minModuleSize);
+    // The smallest symbol side (8 modules) must be crossed by at least three scan rows.
+    const double minSide = 8 * minModule;
+    const int stride = std::clamp(static_cast<int>(minSide / 3), 1, 16);
+    // The longest border a symbol filling the picture can have, timing indentations included.
+    const int maxPoints = 6 * (im.width + im.height) + 64;
+    const int minPoints = static_cast<int>(2.5 * minSide);
+    s.border.reserve(static_cast<size_t>(maxPoints));
+    const int maxSymbols = std::max(0, options.maxSymbols);
+
+    for (int polarity = 0; polarity < 2 && s.count < maxSymbols && !outcome.timedOut; ++polarity) {
+        const bool darkInk = polarity == 0;
+        if ((darkInk && !options.darkOnLight) || (!darkInk && !options.lightOnDark))
+            continue;
+        const std::uint8_t traced = darkInk ? kTracedDark : kTracedLight;
+        for (int y = stride / 2; y < im.height; y += stride) {
+            if (late()) {
+                outcome.timedOut = true;
+                break;
+            }
+            const bool goOn = ScanRow(im, y, darkInk, traced, [&](int x) {
+                const PointF here{x + 0.5, y + 0.5};
+                if (std::any_of(s.found.begin(), s.found.end(), [&](const auto& q) { return Inside(q, here); }))
+                    return true;
+                if (!TraceBorder(im, x, y, darkInk, maxPoints, s.border) ||
+                    static_cast<int>(s.border.size()) < minPoints)
+                    return true;
+                BorderQuad quad;
+                if (!FitQuad(im, darkInk, s.border, minSide, quad))
+                    return true;
+                std::array<SymbolFit, 2> fits;
+                const int fitCount = MatchSize(im, quad, darkInk, sizes, minModule, fits);
+                if (fitCount == 0)
+                    return true;
+                ++outcome.candidates;
+                if (late()) {
+                    outcome.timedOut = true;
+                    return false;
+                }
+                if (s.symbols.size() <= static_cast<size_t>(s.count))
+                    s.symbols.resize(static_cast<size_t>(s.count) + 1);
+                LocatedSymbol& symbol = s.symbols[static_cast<size_t>(s.count)];
+                SymbolBuilder builder(s, sizes, darkInk);
+                if (!builder.Build(fits, fitCount, symbol))
+                    return true;
+                // The same symbol again (from another border of it) is not a new one.
+                const PointF centre =
+                    0.25 * (symbol.corners[0] + symbol.corners[1] + symbol.corners[2] + symbol.corners[3]);
+                if (std::any_of(s.found.begin(), s.found.end(), [&](const auto& q) { return Inside(q, centre); }))
+                    return true;
+                s.found.push_back(symbol.corners);
+                for (PointF& c : symbol.corners)
+                    c = c + PointF{static_cast<double>(im.originX), static_cast<double>(im.originY)};
+                ++s.count;
+                return s.count < maxSymbols;
+            });
+            if (!goOn)
+                break;
+        }
+    }
+    outcome.found = s.count;
+    return outcome;
+}
+
+}  // namespace
+
+DetectorOutcome DetectSymbols(const CDib& dib, const DetectorOptions& options, DetectorWork& work)
+{
+    const auto start = Clock::now();
+    DetectorWork::State& s = work.Inner();
+    s.count = 0;
+    s.found.clear();
+    const CRect roi = options.roi.right > options.roi.left && options.roi.bottom > options.roi.top ? options.roi
+                                                                                                  : dib.GetRoi();
+    if (!PrepareImage(dib, roi, s.image))
+        return {};
+    return Detect(options, s, start);
+}
+
+DetectorOutcome DetectSymbols(const GreyView& view, const DetectorOptions& options, DetectorWork& work)
+{
+    const auto start = Clock::now();
+    DetectorWork::State& s = work.Inner();
+    s.count = 0;
+    s.found.clear();
+    if (!PrepareImage(view, options.roi, s.image))
+        return {};
+    return Detect(options, s, start);
+}
+
+}  // namespace dorvane::detector

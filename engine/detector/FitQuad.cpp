@@ -1,0 +1,207 @@
+#include "FitQuad.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dorvane::detector {
+
+namespace {
+
+// Edge points further than this from a side's outermost line are
+// indentations (the light modules of a timing side), not the side itself.
+constexpr double kInlierBand = 1.2;
+constexpr int kCoverageBins = 32;
+
+PointF Centre(PixelPoint p)
+{
+    return {p.x + 0.5, p.y + 0.5};
+}
+
+// Border index of the point farthest from `from`, or on the given side of a line.
+size_t Farthest(const std::vector<PixelPoint>& border, PointF from)
+{
+    size_t best = 0;
+    double bestD = -1;
+    for (size_t i = 0; i < border.size(); ++i) {
+        const PointF d = Centre(border[i]) - from;
+        const double dd = Dot(d, d);
+        if (dd > bestD) {
+            bestD = dd;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// Fits the line of the side from border index `from` to `to` (cyclic). The
+// outermost point of every stretch of the side sits on the symbol's edge
+// (a dark timing module's outer edge) unless the stretch is an indentation;
+// a fit through those points that drops the ones left inside the line, then
+// a fit through every point near that line. Answers the coverage.
+double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, PointF inside, Line& line)
+{
+    const size_t n = border.size();
+    const PointF a = Centre(border[from]), b = Centre(border[to]);
+    const double length = Length(b - a);
+    if (length < 2)
+        return 0;
+    const PointF along = (1.0 / length) * (b - a);
+    line = Line::Through(a, b);
+    if (line.Distance(inside) > 0)
+        line = Line{-1.0 * line.normal, -line.offset};
+    const size_t count = (to + n - from) % n;
+
+    constexpr int kStretches = 24;
+    std::array<PointF, kStretches> outermost{};
+    std::array<double, kStretches> reach;
+    reach.fill(-1e9);
+    for (size_t k = 0; k <= count; ++k) {
+        const PointF p = Centre(border[(from + k) % n]);
+        const double t = Dot(p - a, along) / length;
+        if (t <= 0.04 || t >= 0.96)
+            continue;
+        const int bin = static_cast<int>(t * kStretches);
+        const double d = line.Distance(p);
+        if (d > reach[bin]) {
+            reach[bin] = d;
+            outermost[bin] = p;
+        }
+    }
+    std::array<bool, kStretches> use{};
+    for (int i = 0; i < kStretches; ++i)
+        use[i] = reach[i] > -1e8;
+    for (int round = 0; round < 4; ++round) {
+        LineSums sums;
+        for (int i = 0; i < kStretches; ++i)
+            if (use[i])
+                sums.Add(outermost[i]);
+        Line fitted;
+        if (!sums.Fit(line.normal, fitted))
+            return 0;
+        line = fitted;
+        bool dropped = false;
+        for (int i = 0; i < kStretches; ++i)
+            if (use[i] && line.Distance(outermost[i]) < -kInlierBand) {
+                use[i] = false;
+                dropped = true;
+            }
+        if (!dropped)
+            break;
+    }
+    LineSums sums;
+    for (size_t k = 0; k <= count; ++k) {
+        const PointF p = Centre(border[(from + k) % n]);
+        const double t = Dot(p - a, along) / length;
+        if (t > 0.04 && t < 0.96 && std::fabs(line.Distance(p)) <= kInlierBand)
+            sums.Add(p);
+    }
+    Line fitted;
+    if (sums.Fit(line.normal, fitted))
+        line = fitted;
+
+    std::array<bool, kCoverageBins> hit{};
+    for (size_t k = 0; k <= count; ++k) {
+        const PointF p = Centre(border[(from + k) % n]);
+        const double t = Dot(p - a, along) / length;
+        if (t >= 0 && t < 1 && std::fabs(line.Distance(p)) <= kInlierBand)
+            hit[static_cast<size_t>(t * kCoverageBins)] = true;
+    }
+    // The ends of a side round off at the corners: judge the middle bins.
+    int covered = 0;
+    for (int i = 2; i < kCoverageBins - 2; ++i)
+        covered += hit[static_cast<size_t>(i)] ? 1 : 0;
+    return covered / static_cast<double>(kCoverageBins - 4);
+}
+
+// A symbol is part ink and part ground inside; a solid blob or an empty frame is not one.
+bool MixedInside(const PreparedImage& image, const std::array<PointF, 4>& corners, bool darkInk)
+{
+    ProjectiveMap map;
+    if (!map.Set(1, 1, corners))
+        return false;
+    int ink = 0;
+    constexpr int kSteps = 8;
+    for (int i = 0; i < kSteps; ++i)
+        for (int j = 0; j < kSteps; ++j) {
+            const PointF p = map.Apply((j + 0.5) / kSteps, (i + 0.5) / kSteps);
+            ink += InkAt(image, p, darkInk) ? 1 : 0;
+        }
+    const double share = ink / static_cast<double>(kSteps * kSteps);
+    return share > 0.15 && share < 0.93;
+}
+
+}  // namespace
+
+bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPoint>& border, double minSide,
+             BorderQuad& quad)
+{
+    if (border.size() < 16)
+        return false;
+    int minX = border[0].x, maxX = minX, minY = border[0].y, maxY = minY;
+    double cx = 0, cy = 0;
+    for (const PixelPoint& p : border) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        cx += p.x + 0.5;
+        cy += p.y + 0.5;
+    }
+    // A symbol turned by 45 degrees spans its side divided by root two.
+    if (std::max(maxX - minX, maxY - minY) + 1 < minSide * 0.7)
+        return false;
+    const PointF centroid{cx / border.size(), cy / border.size()};
+
+    // Two opposite corners, then the points farthest on either side of their diagonal.
+    const size_t ia = Farthest(border, centroid);
+    const size_t ib = Farthest(border, Centre(border[ia]));
+    const Line diagonal = Line::Through(Centre(border[ia]), Centre(border[ib]));
+    size_t ic = ia, id = ia;
+    double dc = 0, dd = 0;
+    for (size_t i = 0; i < border.size(); ++i) {
+        const double d = diagonal.Distance(Centre(border[i]));
+        if (d > dc) {
+            dc = d;
+            ic = i;
+        }
+        if (d < dd) {
+            dd = d;
+            id = i;
+        }
+    }
+    if (dc < minSide * 0.3 || -dd < minSide * 0.3)
+        return false;
+    std::array<size_t, 4> idx{ia, ib, ic, id};
+    std::sort(idx.begin(), idx.end());
+    if (idx[0] == idx[1] || idx[1] == idx[2] || idx[2] == idx[3])
+        return false;
+
+    PointF inside{0, 0};
+    for (int k = 0; k < 4; ++k) {
+        quad.turns[k] = Centre(border[idx[k]]);
+        inside = inside + 0.25 * quad.turns[k];
+    }
+    if (!MixedInside(image, quad.turns, darkInk))
+        return false;
+    // Every pair of adjacent sides holds side 0 or side 2: when neither is
+    // straight, no corner can be a finder's and sides 1 and 3 need no fit.
+    auto fit = [&](int k) {
+        quad.coverage[k] = FitSide(border, idx[k], idx[(k + 1) % 4], inside, quad.sides[k]);
+        // Border pixels lie inside the ink; its edge runs half a pixel further out.
+        quad.sides[k].offset += 0.5;
+    };
+    fit(0);
+    fit(2);
+    if (quad.coverage[0] < kMinSolidCoverage && quad.coverage[2] < kMinSolidCoverage)
+        return false;
+    fit(1);
+    fit(3);
+    // Where two sides cross; a side that failed (no coverage) leaves the turn.
+    for (int k = 0; k < 4; ++k)
+        if (quad.coverage[k] <= 0 || quad.coverage[(k + 3) % 4] <= 0 ||
+            !Intersect(quad.sides[(k + 3) % 4], quad.sides[k], quad.corners[k]))
+            quad.corners[k] = quad.turns[k];
+    return true;
+}
+
+}  // namespace dorvane::detector

@@ -1,0 +1,103 @@
+#include "SampleGrid.h"
+
+#include <cmath>
+
+#include "FixedPattern.h"
+
+namespace dorvane::detector {
+
+void SplitFrame(const SizeEntry& e, const std::array<PointF, 4>& c, RegionMaps& maps)
+{
+    maps.count = 0;
+    ProjectiveMap map;
+    if (!map.Set(e.columns, e.rows, c))
+        return;
+    const int br = e.BlockRows(), bc = e.BlockColumns();
+    for (int r = 0; r < e.rows && maps.count < RegionMaps::kMaxRegions; r += br)
+        for (int col = 0; col < e.columns && maps.count < RegionMaps::kMaxRegions; col += bc) {
+            const size_t i = static_cast<size_t>(maps.count++);
+            maps.parts[i] = {r, col, br, bc};
+            maps.corners[i] = {map.Apply(col, r), map.Apply(col, r + br), map.Apply(col + bc, r + br),
+                               map.Apply(col + bc, r)};
+        }
+}
+
+void SampleGreys(const PreparedImage& image, const SizeEntry& e, const RegionMaps& maps, std::vector<float>& greys)
+{
+    greys.resize(static_cast<size_t>(e.rows) * e.columns);
+    for (int i = 0; i < maps.count; ++i) {
+        const ModuleRect& part = maps.parts[static_cast<size_t>(i)];
+        ProjectiveMap map;
+        map.Set(part.columns, part.rows, maps.corners[static_cast<size_t>(i)]);
+        for (int r = 0; r < part.rows; ++r)
+            for (int c = 0; c < part.columns; ++c) {
+                const PointF p = map.Apply(c + 0.5, r + 0.5);
+                greys[static_cast<size_t>(part.row + r) * e.columns + part.column + c] = image.Sample(p.x, p.y);
+            }
+    }
+}
+
+void ThresholdGrid(const PreparedImage& image, const SizeEntry& e, const RegionMaps& maps,
+                   const std::vector<float>& greys, bool darkInk, bool byFrame, ModuleGrid& grid)
+{
+    grid.rows = e.rows;
+    grid.columns = e.columns;
+    grid.cells.resize(static_cast<size_t>(e.rows) * e.columns);
+    for (int i = 0; i < maps.count; ++i) {
+        const ModuleRect& part = maps.parts[static_cast<size_t>(i)];
+        auto inkness = [&](int r, int c) {
+            return Inkness(greys[static_cast<size_t>(part.row + r) * e.columns + part.column + c], darkInk);
+        };
+        double threshold = 0;
+        if (byFrame) {
+            const FrameLevels levels = MeasureFrame(image, maps.corners[static_cast<size_t>(i)], part, e, darkInk);
+            threshold = 0.5 * (levels.ink + levels.ground);
+        } else {
+            // Two groups: start from the mean, move to the midpoint of the group means.
+            double sum = 0;
+            for (int r = 0; r < part.rows; ++r)
+                for (int c = 0; c < part.columns; ++c)
+                    sum += inkness(r, c);
+            threshold = sum / (part.rows * part.columns);
+            for (int round = 0; round < 6; ++round) {
+                double hi = 0, lo = 0;
+                int nHi = 0, nLo = 0;
+                for (int r = 0; r < part.rows; ++r)
+                    for (int c = 0; c < part.columns; ++c) {
+                        const double v = inkness(r, c);
+                        if (v > threshold) {
+                            hi += v;
+                            ++nHi;
+                        } else {
+                            lo += v;
+                            ++nLo;
+                        }
+                    }
+                if (!nHi || !nLo)
+                    break;
+                threshold = 0.5 * (hi / nHi + lo / nLo);
+            }
+        }
+        for (int r = 0; r < part.rows; ++r)
+            for (int c = 0; c < part.columns; ++c)
+                grid.cells[static_cast<size_t>(part.row + r) * e.columns + part.column + c] =
+                    inkness(r, c) > threshold ? 1 : 0;
+    }
+}
+
+double FrameAgreement(const ModuleGrid& grid, const SizeEntry& e)
+{
+    const int br = e.BlockRows(), bc = e.BlockColumns();
+    int right = 0, total = 0;
+    for (int r = 0; r < e.rows; ++r)
+        for (int c = 0; c < e.columns; ++c) {
+            const int expected = FixedModule(r % br, c % bc, br, bc);
+            if (expected < 0)
+                continue;
+            ++total;
+            right += grid.At(r, c) == expected ? 1 : 0;
+        }
+    return total ? right / static_cast<double>(total) : 0;
+}
+
+}  // namespace dorvane::detector

@@ -1,0 +1,22 @@
+// The two sides of a symbol opposite its finder. Their border is broken up
+// (light timing modules, and light data modules behind them open the outline
+// deep into the symbol), so they are not taken from the traced outline but
+// found by scanning in from outside along each side from the finder's ends:
+// the first ink met marks the symbol's edge wherever a dark timing module
+// lies, and a line through those points, dropping the ones that fell into a
+// gap, is the side.
+#pragma once
+
+#include <array>
+
+#include "Geometry.h"
+#include "PreparedImage.h"
+
+namespace dorvane::detector {
+
+// frame: 0 the far end of the solid column, 1 the vertex, 2 the far end of the
+// solid row; sets 3 where the two timing sides meet. False when a side shows
+// too few edge points.
+bool FindTimingSides(const PreparedImage& image, bool darkInk, std::array<PointF, 4>& frame);
+
+}  // namespace dorvane::detector

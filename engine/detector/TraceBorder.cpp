@@ -1,0 +1,99 @@
+#include "TraceBorder.h"
+
+#include <array>
+#include <cstddef>
+
+namespace dorvane::detector {
+
+namespace {
+
+// The eight neighbours, turning counterclockwise from east (y grows upward).
+constexpr int kDx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+constexpr int kDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+
+// Direction index of a step (dx, dy) in -1..1.
+constexpr int DirectionOf(int dx, int dy)
+{
+    for (int d = 0; d < 8; ++d)
+        if (kDx[d] == dx && kDy[d] == dy)
+            return d;
+    return -1;
+}
+
+// After a step in direction d, where the next turn starts: the neighbour
+// checked just before the ink one is ground, seen from the new pixel.
+constexpr std::array<int, 8> kNextBack = [] {
+    std::array<int, 8> next{};
+    for (int d = 0; d < 8; ++d) {
+        const int before = (d + 7) & 7;
+        next[static_cast<size_t>(d)] = DirectionOf(kDx[before] - kDx[d], kDy[before] - kDy[d]);
+    }
+    return next;
+}();
+
+}  // namespace
+
+bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints, std::vector<PixelPoint>& border)
+{
+    border.clear();
+    const std::uint8_t mark = darkInk ? kTracedDark : kTracedLight;
+    int back = 4;  // the ground pixel we start from lies to the west
+    int firstMove = -1;
+    const int startX = x, startY = y;
+    std::ptrdiff_t offset[8];
+    for (int d = 0; d < 8; ++d)
+        offset[d] = kDx[d] + kDy[d] * image.pitch;
+    // A border too long to keep is still followed to its end and marked, so
+    // that no later scan row starts on it again: every border pixel is
+    // followed once per read. The step bound only guards against a fault.
+    bool kept = true;
+    const long long maxSteps = 8LL * image.width * image.height + 8;
+    for (long long step = 0;; ++step) {
+        if (step > maxSteps)
+            return false;
+        if (kept && static_cast<int>(border.size()) >= maxPoints)
+            kept = false;
+        if (kept)
+            border.push_back({x, y});
+        image.Marks(x, y) |= mark;
+        // Turn around the pixel from the ground neighbour until ink. Away
+        // from the picture's edge no bounds are checked, and inside a block
+        // all neighbours share its threshold.
+        auto turn = [back](auto&& inkTowards) {
+            for (int k = 1; k < 8; ++k) {
+                const int d = (back + k) & 7;
+                if (inkTowards(d))
+                    return d;
+            }
+            return -1;
+        };
+        int found = -1;
+        if (x > 0 && y > 0 && x < image.width - 1 && y < image.height - 1) {
+            const std::uint8_t* p = image.Row(y) + x;
+            if (((x + 1) & (kBlock - 1)) > 1 && ((y + 1) & (kBlock - 1)) > 1) {
+                const int t = image.Threshold(x, y);
+                found = turn([&](int d) { return (p[offset[d]] < t) == darkInk; });
+            } else {
+                found = turn([&](int d) { return (p[offset[d]] < image.Threshold(x + kDx[d], y + kDy[d])) == darkInk; });
+            }
+        } else {
+            found = turn([&](int d) { return IsInk(image, x + kDx[d], y + kDy[d], darkInk); });
+        }
+        if (found < 0)
+            return kept;  // a lone pixel
+        if (x == startX && y == startY) {
+            if (firstMove == found && step > 0) {
+                if (kept)
+                    border.pop_back();
+                return kept;
+            }
+            if (firstMove < 0)
+                firstMove = found;
+        }
+        back = kNextBack[static_cast<size_t>(found)];
+        x += kDx[found];
+        y += kDy[found];
+    }
+}
+
+}  // namespace dorvane::detector

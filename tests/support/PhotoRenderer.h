@@ -1,0 +1,57 @@
+// Symbols as photographs and scans show them, painted onto a shared canvas so
+// that one picture can hold several: any outline, a bend around a cylinder,
+// ink spread or ink loss, a quiet zone of any width (or none, against the
+// picture's edge), and motion blur over the finished picture.
+#pragma once
+
+#include <array>
+
+#include "GreyImage.h"
+#include "Homography.h"
+#include "ModuleMatrix.h"
+#include "SymbolRenderer.h"
+
+namespace dmtest {
+
+struct PaintOptions {
+    // Where corners 0..3 go (as RenderedSymbol names them), image coordinates.
+    std::array<Point2, 4> corners;
+    // The symbol lies on a cylinder whose axis runs along its columns: the
+    // columns near the middle look wider than those near the left and right
+    // edges. The angle is half the arc the symbol covers; 0 is flat.
+    double bendDegrees = 0;
+    // Dark (ink) modules grow by this share of a module in total width and
+    // height; negative values shrink them (ink loss).
+    double inkSpread = 0;
+    Polarity polarity = Polarity::DarkOnLight;
+    int darkLevel = 25;
+    int lightLevel = 230;
+    double quietZone = 2;   // modules of the symbol's ground painted around it
+    int supersample = 4;
+};
+
+struct PaintedSymbol {
+    std::array<Point2, 4> corners;
+    int rows = 0;
+    int columns = 0;
+    double bendDegrees = 0;
+    Homography frame;   // the flat frame: u, v in modules before the bend
+
+    // Image position of the centre of module (row, column), the bend included.
+    Point2 ModuleCentre(int row, int column) const;
+};
+
+// The corners of a symbol of modules turned counterclockwise by degrees about
+// its centre, optionally mirrored, in the order PaintOptions::corners wants.
+std::array<Point2, 4> PlaceSymbol(const ModuleMatrix& modules, Point2 centre, double moduleSize, double degrees,
+                                  bool mirror = false);
+
+// Paints the symbol and its quiet zone over whatever the canvas shows there.
+PaintedSymbol PaintSymbol(GreyImage& canvas, const ModuleMatrix& modules, const PaintOptions& options);
+
+// Averages every pixel along a straight track of this length (pixels) at
+// this angle (degrees counterclockwise from the x axis), as a camera moving
+// during the exposure does.
+void MotionBlur(GreyImage& image, double length, double degrees);
+
+}  // namespace dmtest
