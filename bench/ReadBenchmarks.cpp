@@ -10,7 +10,7 @@
 // otherwise run into the limit), and --outcomes, which times nothing but
 // prints every result field of the engine's read of each picture (the timed
 // ones, more rotations, sizes and textures, the corpus at two minimum module
-// sizes; all of it once more with effort 1): two builds that print the same lines read alike, which is how a
+// sizes; all of it once more with effort 1, then with effort 2): two builds that print the same lines read alike, which is how a
 // speed change is checked for changed results.
 
 #include <benchmark/benchmark.h>
@@ -143,6 +143,11 @@ int PrintOutcomes(const std::vector<BenchImage>& pictures, const std::vector<Ben
         print(*defaults, prefix + "corpus ", corpus);
         print(*smallModules, prefix + "corpus min2 ", corpus);
     }
+    // Effort 2 last, so that the lines above stay comparable with older dumps.
+    auto photo = dmbench::MakeDorvaneReader(6, timeoutMs, 2);
+    print(*photo, "effort2 ", pictures);
+    print(*photo, "effort2 ", more);
+    print(*photo, "effort2 corpus ", corpus);
     return 0;
 }
 
@@ -163,6 +168,7 @@ int main(int argc, char** argv)
 
     std::vector<std::unique_ptr<Reader>> readers;
     readers.push_back(dmbench::MakeDorvaneReader(6, options.timeoutMs));
+    readers.push_back(dmbench::MakeDorvaneReader(6, options.timeoutMs, 2));
     if (auto zxing = dmbench::MakeZxingReader())
         readers.push_back(std::move(zxing));
     if (auto dmtx = dmbench::MakeDmtxReader(options.timeoutMs))

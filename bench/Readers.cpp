@@ -11,10 +11,11 @@ namespace {
 class DorvaneReader : public Reader {
 public:
     DorvaneReader(int minModuleSize, int timeoutMs, int effort)
-        : MinModuleSize(minModuleSize), TimeoutMs(timeoutMs), Effort(effort)
+        : MinModuleSize(minModuleSize), TimeoutMs(timeoutMs), Effort(effort),
+          Label(effort >= 2 ? "Dorvane_effort" + std::to_string(effort) : "Dorvane")
     {
     }
-    const char* Name() const override { return "Dorvane"; }
+    const char* Name() const override { return Label.c_str(); }
 
     ReadOutcome Read(const BenchImage& image) override
     {
@@ -67,6 +68,7 @@ private:
     int MinModuleSize;
     int TimeoutMs;
     int Effort;
+    std::string Label;
     CDib Dib;
     CcDMCode Code;
     CcDMRead Engine;

@@ -27,6 +27,16 @@ public:
     int GetWidth() const { return Width; }
     int GetHeight() const { return Height; }
     int GetBitsPerPixel() const { return BitsPerPixel; }
+    // Row `y` (0 at the bottom, as for ReadPixel) of an 8-bit view that is
+    // not mirrored left to right, for readers that scan rows in place;
+    // nullptr for any other view or a row outside the picture. Read only.
+    const std::uint8_t* GreyRow(int y) const
+    {
+        if (BitsPerPixel != 8 || MirrorX || !Bits || y < 0 || y >= Height)
+            return nullptr;
+        const int sr = MirrorY ? y : Height - 1 - y;
+        return Bits + static_cast<std::ptrdiff_t>(Pitch) * sr;
+    }
 
 private:
     int Width = -1;

@@ -40,6 +40,7 @@ void CcDMCode::Initialise(int reset)
     Polarity = 0;
     TextLen = 0;
     Effort = 0;
+    Strict = 0;
     if (reset)
         ResetSAInfo();
     if (!Text) {
@@ -230,3 +231,5 @@ int CcDMCode::CheckCodeFileID(int fileId)
 
 void CcDMCode::SetEffort(int level) { Effort = level < 0 ? 0 : level; }
 int CcDMCode::GetEffort() const { return Effort; }
+void CcDMCode::SetStrict(int on) { Strict = on ? 1 : 0; }
+int CcDMCode::GetStrict() const { return Strict; }

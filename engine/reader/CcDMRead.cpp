@@ -13,3 +13,10 @@ int CcDMRead::Read(CDib* image, CcDMCode* code)
         return dm::kFlagNotDecoded;
     return State->Read(*image, *code);
 }
+
+int CcDMRead::ReadAll(CDib* image, CcDMCode* code, std::vector<std::unique_ptr<CcDMCode>>& symbols)
+{
+    if (!image || !code)
+        return dm::kFlagNotDecoded;
+    return State->Read(*image, *code, &symbols);
+}

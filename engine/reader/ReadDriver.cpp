@@ -27,6 +27,8 @@ ReadState::ReadState()
       failures(kFailedCandidateMemory, 0, true),
       resampled(kMaxResampledCandidates, kSameCorner, false)
 {
+    // Effort 2 looks for every size of the table, the ECC200 sizes first.
+    photoSizes = dorvane::detector::SizeCatalogue::FromSymbolTable(true);
 }
 
 void ReadState::Begin(const CDib& view, CcDMCode& code, const TimeLimit& readLimit)
@@ -41,9 +43,11 @@ void ReadState::Begin(const CDib& view, CcDMCode& code, const TimeLimit& readLim
     fallbackRead = false;
     failures.Clear();
     resampled.Clear();
+    strict = record->Strict() || record->Effort() >= 2;
+    larger.Clear();
 }
 
-int ReadState::Read(const CDib& view, CcDMCode& code)
+int ReadState::Read(const CDib& view, CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all)
 {
     Record rec(code);
     // A record whose text buffer could not be allocated cannot take a result.
@@ -55,8 +59,24 @@ int ReadState::Read(const CDib& view, CcDMCode& code)
     rec.StartProgress();
     rec.Text()[0] = 0;
 
-    const ReadStatus status = Scan();
-    rec.SetCorners(fallbackRead ? fallbackCorners : finder.Corners());
+    const size_t first = all ? all->size() : 0;
+    bool photoRead = false;
+    ReadStatus status = ReadStatus::NoCodeFound;
+    if (rec.Effort() >= 2) {
+        status = ScanPhotos(code, all);
+        photoRead = status == ReadStatus::Ok;
+        // The detector located something it could not read, or a small
+        // picture showed it nothing: the classic chain (with its fallback,
+        // strict) gets the rest of the time. A large picture with nothing
+        // located does not pay for the chain's edge tracing.
+        if (!photoRead && status != ReadStatus::TimedOut && status != ReadStatus::OutOfMemory &&
+            (status != ReadStatus::NoCodeFound || PhotoCostsLittle()) && !limit.Expired())
+            status = Scan();
+    } else {
+        status = Scan();
+    }
+    if (!photoRead)
+        rec.SetCorners(fallbackRead ? fallbackCorners : finder.Corners());
     int flags;
     if (status == ReadStatus::Ok) {
         flags = rec.Error() == kInvalidData ? kFlagNotDecoded : kFlagDecoded;
@@ -71,6 +91,13 @@ int ReadState::Read(const CDib& view, CcDMCode& code)
     }
     rec.SetExecTime(limit.ElapsedSeconds());
     record.reset();
+    if (all && (flags & kFlagDecoded)) {
+        auto copy = std::make_unique<CcDMCode>();
+        Record::Copy(code, *copy);
+        all->insert(all->begin() + static_cast<std::ptrdiff_t>(first), std::move(copy));
+        for (size_t i = first + 1; i < all->size(); ++i)
+            Record(*(*all)[i]).SetExecTime(limit.ElapsedSeconds());
+    }
     return flags;
 }
 
@@ -179,6 +206,17 @@ ReadStatus ReadState::ReadCandidate(const location::Candidate& candidate)
     Apply(outcome);
     lastAttempt = outcome;
     ReadStatus status = outcome.Result;
+    if (strict) {
+        const Quad quad = {geometry::PointD{c[0].x + 0.5, c[0].y + 0.5}, {c[1].x + 0.5, c[1].y + 0.5},
+                           {c[2].x + 0.5, c[2].y + 0.5}, {c[3].x + 0.5, c[3].y + 0.5}};
+        const double pitch = outcome.ModuleSize ? std::min(outcome.ModuleSize->cx, outcome.ModuleSize->cy) / 1000.0 : 0;
+        if (status != ReadStatus::Ok && outcome.Progress >= kPitchFound) {
+            larger.Remember(quad, pitch);
+        } else if (status == ReadStatus::Ok && larger.Encloses(quad, pitch)) {
+            record->SetError(ReadStatus::ModuleSizeError);
+            return ReadStatus::ModuleSizeError;
+        }
+    }
     // Only outcomes that the inputs decide are kept: no success, no time
     // limit, no shortage of memory.
     if (!replayed && status != ReadStatus::Ok && status != ReadStatus::TimedOut && status != ReadStatus::OutOfMemory &&

@@ -5,6 +5,7 @@
 // never call a later stage; only the driver writes the CcDMCode record.
 #pragma once
 
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "../decoding/ReadCodewords.h"
 #include "../interface/C2DArray.h"
 #include "../interface/CDib.h"
+#include "../detector/Detector.h"
 #include "../location/SymbolFinder.h"
 #include "../sampling/GridFit.h"
 #include "../sampling/Sampler.h"
+#include "Acceptance.h"
 #include "CandidateMemory.h"
 #include "Record.h"
 
@@ -77,8 +80,9 @@ class ReadState {
 public:
     ReadState();
 
-    // One whole read: the body of CcDMRead::Read.
-    int Read(const CDib& image, CcDMCode& code);
+    // One whole read: the body of CcDMRead::Read. With `all`, also the body
+    // of ReadAll: every symbol read is appended to it as a record of its own.
+    int Read(const CDib& image, CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all = nullptr);
 
     // ---- the steps of one candidate, public so that they can be tested ----
     // Sets up a read of `image` into `code` without scanning: the time
@@ -117,6 +121,14 @@ public:
 
 private:
     ReadStatus Scan();
+    // Effort 2: the photo detector's symbols (ReadPhoto.cpp).
+    ReadStatus ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all);
+    bool PhotoCostsLittle() const;
+    bool TimingFitsSize(const location::Candidate& candidate, int rows, int columns) const;
+    struct PhotoTrial;
+    bool DecodeGrid(const dorvane::detector::ModuleGrid& grid, int tableIndex, int fnc1, PhotoTrial& trial);
+    bool DecodeLocated(const dorvane::detector::LocatedSymbol& symbol, int fnc1, PhotoTrial& trial);
+    void WritePhotoRead(Record& target, const dorvane::detector::LocatedSymbol& symbol, const PhotoTrial& trial);
     CandidateKey KeyOf(const location::Candidate& candidate) const;
     ReadStatus DecodeIntoRecord(const SymbolShape& shape);
     ReadStatus Resample(const location::Candidate& candidate, ReadStatus status);
@@ -140,6 +152,11 @@ private:
     // leave it; it reaches the record only with a read.
     int trialFnc1 = -1;
 
+    // Strict acceptance (the record's setting, or effort 2), and the located
+    // candidates of this read that a smaller read inside them must not be.
+    bool strict = false;
+    LargerCandidates larger;
+
     // Stages' working storage, kept so that later candidates and reads
     // reuse it.
     location::SymbolFinder finder;
@@ -154,6 +171,12 @@ private:
     std::vector<double> columnCentres;
     std::vector<double> rowCentres;
     std::vector<char> trialText;
+    // Effort 2: the detector's storage, its size catalogues, the mapping
+    // matrix of one grid.
+    dorvane::detector::DetectorWork photoWork;
+    dorvane::detector::SizeCatalogue photoSizes;
+    dorvane::detector::SizeCatalogue forcedSize;
+    std::vector<std::uint8_t> mapping;
 
     // Candidates that failed in this read, and those the fallback has seen.
     CandidateMemory<AttemptOutcome> failures;

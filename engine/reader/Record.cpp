@@ -1,5 +1,8 @@
 #include "Record.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "../interface/StatusCodes.h"
 
 namespace dm::reader {
@@ -65,6 +68,53 @@ void Record::SetCorners(const CPoint (&corners)[4])
 {
     for (int i = 0; i < 4; ++i)
         code.Corners[i] = corners[i];
+}
+
+}  // namespace dm::reader
+
+namespace dm::reader {
+
+void Record::Copy(const CcDMCode& from, CcDMCode& to)
+{
+    to.Straight = from.Straight;
+    to.ErrorCorrectionFlag = from.ErrorCorrectionFlag;
+    to.Error = from.Error;
+    for (int i = 0; i < 4; ++i)
+        to.Corners[i] = from.Corners[i];
+    to.Size = from.Size;
+    to.FNC1 = from.FNC1;
+    to.ErrorCount = from.ErrorCount;
+    to.AutoSize = from.AutoSize;
+    to.Progress = from.Progress;
+    to.Timeout = from.Timeout;
+    to.ExecTime = from.ExecTime;
+    to.MinModuleSize = from.MinModuleSize;
+    to.MaxModuleSize = from.MaxModuleSize;
+    to.TrackStep = from.TrackStep;
+    to.EdgeWindow = from.EdgeWindow;
+    to.Contrast = from.Contrast;
+    to.EdgeAdapt = from.EdgeAdapt;
+    to.TrackSettle = from.TrackSettle;
+    to.ProbeReach = from.ProbeReach;
+    to.MaxSlope = from.MaxSlope;
+    to.MaxDeviation = from.MaxDeviation;
+    to.MaxGap = from.MaxGap;
+    to.MaxPitchRatio = from.MaxPitchRatio;
+    to.Polarity = from.Polarity;
+    to.ModuleSize = from.ModuleSize;
+    to.SAPosition = from.SAPosition;
+    to.SATotal = from.SATotal;
+    to.CodeFileID = from.CodeFileID;
+    to.SAReceived = from.SAReceived;
+    to.Effort = from.Effort;
+    to.Strict = from.Strict;
+    to.TextLen = 0;
+    if (to.Text && from.Text) {
+        const int length = from.TextLen < 0 ? 0 : std::min(from.TextLen, CcDMCode::kTextBufferSize - 1);
+        std::memcpy(to.Text, from.Text, static_cast<size_t>(length));
+        to.Text[length] = 0;
+        to.TextLen = length;
+    }
 }
 
 }  // namespace dm::reader

@@ -24,6 +24,7 @@ public:
     bool AutoSize() const { return code.AutoSize != 0; }
     bool Correcting() const { return code.ErrorCorrectionFlag != 0; }
     int Effort() const { return code.Effort; }
+    bool Strict() const { return code.Strict != 0; }
     int Timeout() const { return code.Timeout; }
     bool HasTextBuffer() const { return code.Text != nullptr; }
 
@@ -54,6 +55,10 @@ public:
         return AddSetMember(position, total) && CheckFileId(fileId);
     }
     bool SetComplete() const { return code.IsSASetComplete() != 0; }
+
+    // Copies every parameter and result of `from` into `to`, the text
+    // included: a record of its own for each symbol of ReadAll.
+    static void Copy(const CcDMCode& from, CcDMCode& to);
 
 private:
     CcDMCode& code;

@@ -13,6 +13,7 @@
 #include "../decoding/CorrectionMargin.h"
 #include "../decoding/DecodeData.h"
 #include "../decoding/SymbolTable.h"
+#include "Acceptance.h"
 #include "BinariseAndRead.h"
 #include "ReadState.h"
 
@@ -20,12 +21,6 @@ namespace dm::reader {
 
 namespace {
 
-// A fallback read is accepted only when a random word would decode as close
-// to a valid codeword as this one with odds below one in 10^10. The fallback
-// looks at many more grids than the regular chain, and each look is a
-// chance to correct noise into some valid word; the smallest symbols, with
-// few check codewords, would otherwise be the ones to give a wrong text.
-constexpr double kRequiredMarginDigits = 10.0;
 // Timing sides that alternate less clearly than this are not a symbol's.
 constexpr double kMinTimingContrast = 1.5;
 constexpr int kMaxSizesTried = 4;
@@ -168,13 +163,18 @@ ReadStatus ReadState::DecodeResampled(int index, const sampling::SymbolImage& sy
         decoding::DecodedText decoded;
         const BinarisationRun run =
             BinariseAndRead(symbol.Polarity, target, [&](const decoding::CodewordRead& read) {
-                if (read.Result != ReadStatus::Ok || decoding::CorrectionMarginDigits(index, read) < kRequiredMarginDigits)
+                if (!PassesMargin(index, read))
                     return Verdict::TryNext;
                 // A stream that does not decode is no proof of a symbol.
                 decoded = decoding::DecodeData({codewords.data(), static_cast<size_t>(target.DataCodewords)},
                                                trialFnc1, trialText.data(), Record::kTextCapacity);
                 return decoded.Result == ReadStatus::Ok ? Verdict::Accept : Verdict::Stop;
             });
+        if (run.Accepted && strict &&
+            larger.Encloses({q[0], q[1], q[2], q[3]}, std::min(pitchAcross, pitchDown))) {
+            record->SetError(ReadStatus::ModuleSizeError);
+            return ReadStatus::ModuleSizeError;
+        }
         if (run.Accepted) {
             fallbackRead = true;
             for (int k = 0; k < 4; ++k)

@@ -6,6 +6,9 @@
 #include "../decoding/MatchSymbolSize.h"
 #include "../decoding/SymbolTable.h"
 #include "../geometry/Point.h"
+#include "../geometry/ProjectiveMap.h"
+#include "../sampling/GridFit.h"
+#include "Acceptance.h"
 #include "BinariseAndRead.h"
 #include "ReadState.h"
 
@@ -108,12 +111,24 @@ AttemptOutcome ReadState::SampleCandidate(const location::Candidate& candidate)
     const SymbolShape symbol = PrepareShape(index);
     o.Size = CSize{symbol.Layout.Columns, symbol.Layout.Rows};
 
+    // Strict, a size the caller forced must show in the candidate's timing
+    // sides: any grid read at the wrong size is a chance for a wrong text.
+    if (strict && !record->AutoSize() && !TimingFitsSize(candidate, symbol.Layout.Rows, symbol.Layout.Columns)) {
+        o.Result = ReadStatus::InvalidModuleCount;
+        o.Error = ReadStatus::InvalidModuleCount;
+        return o;
+    }
     if (!sampling::SampleModules(*image, candidate.Corners, symbol.Layout, samplerSettings.MinModuleSize, limit,
                                  samples))
         o.Error = ReadStatus::TimedOut;
     ReadStatus result = ReadStatus::NoContrast;
     const BinarisationRun run = BinariseAndRead(candidate.Polarity, symbol, [&](const decoding::CodewordRead& read) {
         result = TakeCodewordRead(read, record->Correcting(), o);
+        // Strict, with correction on or off: only a read close to a codeword.
+        if (result == ReadStatus::Ok && strict && !PassesMargin(index, read)) {
+            o.Error = ReadStatus::TooManyErrors;
+            result = ReadStatus::TooManyErrors;
+        }
         return result == ReadStatus::Ok ? Verdict::Accept : Verdict::TryNext;
     });
     o.Binarisations = run.Attempts;
@@ -132,6 +147,18 @@ AttemptOutcome ReadState::SampleCandidate(const location::Candidate& candidate)
     }
     o.Result = ReadStatus::Ok;
     return o;
+}
+
+bool ReadState::TimingFitsSize(const location::Candidate& candidate, int rows, int columns) const
+{
+    constexpr double kForcedTimingContrast = 2.5;
+    const sampling::SymbolImage symbol = {image, candidate.Polarity, samplerSettings.Contrast};
+    const CPoint* c = candidate.Corners;
+    geometry::ProjectiveMap map;
+    if (!map.Set(columns, rows, {c[0].x + 0.5, c[0].y + 0.5}, {c[1].x + 0.5, c[1].y + 0.5},
+                 {c[2].x + 0.5, c[2].y + 0.5}, {c[3].x + 0.5, c[3].y + 0.5}))
+        return false;
+    return sampling::TimingContrast(symbol, map, rows, columns) >= kForcedTimingContrast;
 }
 
 }  // namespace dm::reader
