@@ -11,6 +11,7 @@
 
 #include "../common/ReadStatus.h"
 #include "../common/TimeLimit.h"
+#include "../decoding/DecodeData.h"
 #include "../decoding/ReadCodewords.h"
 #include "../interface/C2DArray.h"
 #include "../interface/CDib.h"
@@ -55,6 +56,15 @@ ReadStatus TakeCodewordRead(const decoding::CodewordRead& read, bool correcting,
 
 // The verdict of an attempt's judge on one module grid's codewords.
 enum class Verdict { Accept, TryNext, Stop };
+
+// A read beyond the classic chain (the fallback, an extension size) is
+// accepted only when a random word would decode as close to a valid
+// codeword as this one with odds below one in 10^10. Such reads look at more
+// grids or more sizes than the classic chain, and each look is a chance to
+// correct noise into some valid word; the smallest symbols, with few check
+// codewords, would otherwise be the ones to give a wrong text. Every
+// extension size keeps this margin with its block corrected to capacity.
+constexpr double kRequiredMarginDigits = 10.0;
 
 // The six binarisations of one set of samples and the codewords read from
 // each, as far as they went.
@@ -122,6 +132,11 @@ private:
     ReadStatus Resample(const location::Candidate& candidate, ReadStatus status);
     ReadStatus ResampleSizes(const location::Candidate& candidate, sampling::PointD (&quad)[4], ReadStatus status);
     ReadStatus DecodeResampled(int index, const sampling::SymbolImage& symbol, const sampling::PointD (&quad)[4]);
+    // Accepts corrected codewords of table row `index` only with the
+    // required margin and data that decode (into the trial buffer, with the
+    // trial modifier): a stream that does not decode is no proof of a symbol.
+    Verdict JudgeWithMargin(int index, int dataCodewords, const decoding::CodewordRead& read,
+                            decoding::DecodedText& decoded);
 
     // The read in progress.
     const CDib* image = nullptr;

@@ -12,6 +12,7 @@
 
 #include "../decoding/CorrectionMargin.h"
 #include "../decoding/DecodeData.h"
+#include "../decoding/MatchSymbolSize.h"
 #include "../decoding/SymbolTable.h"
 #include "BinariseAndRead.h"
 #include "ReadState.h"
@@ -20,12 +21,6 @@ namespace dm::reader {
 
 namespace {
 
-// A fallback read is accepted only when a random word would decode as close
-// to a valid codeword as this one with odds below one in 10^10. The fallback
-// looks at many more grids than the regular chain, and each look is a
-// chance to correct noise into some valid word; the smallest symbols, with
-// few check codewords, would otherwise be the ones to give a wrong text.
-constexpr double kRequiredMarginDigits = 10.0;
 // Timing sides that alternate less clearly than this are not a symbol's.
 constexpr double kMinTimingContrast = 1.5;
 constexpr int kMaxSizesTried = 4;
@@ -38,6 +33,22 @@ struct SizeChoice {
     int deviation;   // from the measured size; a large value when there is none
     double contrast; // of the timing sides on the grid of this size
 };
+
+// The timing contrast of the ECC200 size nearest to rows x columns by the
+// sum of both deviations (the first row wins a tie), on its own grid.
+double NearestEcc200Contrast(const sampling::SymbolImage& symbol, const PointD (&quad)[4], int rows, int columns)
+{
+    int nearest = 0;
+    for (int i = 1; i < kSymbolSizeCount; ++i) {
+        const SymbolAttributes& a = kSymbolTable[i];
+        const SymbolAttributes& b = kSymbolTable[nearest];
+        if (std::abs(a.rows - rows) + std::abs(a.columns - columns) <
+            std::abs(b.rows - rows) + std::abs(b.columns - columns))
+            nearest = i;
+    }
+    PointD trial[4] = {quad[0], quad[1], quad[2], quad[3]};
+    return sampling::FitTimingCorners(symbol, trial, kSymbolTable[nearest].rows, kSymbolTable[nearest].columns);
+}
 
 }  // namespace
 
@@ -81,6 +92,17 @@ ReadStatus ReadState::Resample(const location::Candidate& candidate, ReadStatus 
 // Refines the solid sides, then tries the sizes worth trying: those within
 // the table's tolerance of the measured size, nearest first, then any other
 // size whose timing sides alternate clearly on its grid, best first.
+//
+// Extension sizes: the ECC200 sizes are chosen and tried exactly as without
+// them, and an extension size only joins them when
+//  - the measured counts along both timing sides equal it exactly (no ECC200
+//    size accepts such counts, see MatchSymbolSize), or it is the size the
+//    caller set, and
+//  - its timing sides alternate more clearly than those of the ECC200 size
+//    nearest to the counts, on the grids of both;
+// it is then tried among the sizes beyond tolerance, best contrast first,
+// without taking the place of an ECC200 size in the number tried, and the
+// margin of every fallback read applies to it as to them.
 ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD (&quad)[4], ReadStatus status)
 {
     const bool autoSize = record->AutoSize();
@@ -97,13 +119,18 @@ ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD
     const int measuredRows = record->Size().cy, measuredColumns = record->Size().cx;
     const double across = 0.5 * (Distance(quad[0], quad[3]) + Distance(quad[1], quad[2]));
     const double down = 0.5 * (Distance(quad[0], quad[1]) + Distance(quad[3], quad[2]));
+    const int extension = measured ? decoding::MatchSymbolSize(measuredRows, measuredColumns,
+                                                               decoding::SizeSearch::WithExtensions)
+                                   : -1;
 
     std::vector<SizeChoice> choices;
-    for (int i = 0; i < kSymbolSizeCount; ++i) {
+    for (int i = 0; i < kTableSizeCount; ++i) {
         const SymbolAttributes& a = kSymbolTable[i];
         const int dR = std::abs(a.rows - measuredRows), dC = std::abs(a.columns - measuredColumns);
         const bool withinTolerance = measured && dR <= a.rowTolerance && dC <= a.columnTolerance;
         if (!autoSize && !(dR == 0 && dC == 0))
+            continue;
+        if (IsExtensionSize(i) && i != extension)
             continue;
         const double pitchAcross = across / a.columns, pitchDown = down / a.rows;
         // Modules under a pixel and a half cannot be sampled; pitches far
@@ -115,20 +142,35 @@ ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD
         const double contrast = sampling::FitTimingCorners(symbol, trial, a.rows, a.columns);
         if (contrast < kMinTimingContrast)
             continue;
-        choices.push_back({i, withinTolerance ? dR + dC : 1000, contrast});
+        if (IsExtensionSize(i) && autoSize && contrast <= NearestEcc200Contrast(symbol, quad, a.rows, a.columns))
+            continue;
+        choices.push_back({i, withinTolerance && !IsExtensionSize(i) ? dR + dC : 1000, contrast});
     }
     std::sort(choices.begin(), choices.end(), [](const SizeChoice& x, const SizeChoice& y) {
         return x.deviation != y.deviation ? x.deviation < y.deviation : x.contrast > y.contrast;
     });
     int tried = 0;
     for (const SizeChoice& choice : choices) {
-        if (tried++ == kMaxSizesTried || limit.Expired())
+        if (limit.Expired())
             break;
+        // An extension size is tried on top of the ECC200 sizes' number.
+        if (!IsExtensionSize(choice.index) && tried++ >= kMaxSizesTried)
+            continue;
         const ReadStatus decoded = DecodeResampled(choice.index, symbol, quad);
         if (decoded == ReadStatus::Ok || decoded == ReadStatus::TimedOut)
             return decoded;
     }
     return ReadStatus::NoCodeFound;
+}
+
+Verdict ReadState::JudgeWithMargin(int index, int dataCodewords, const decoding::CodewordRead& read,
+                                   decoding::DecodedText& decoded)
+{
+    if (read.Result != ReadStatus::Ok || decoding::CorrectionMarginDigits(index, read) < kRequiredMarginDigits)
+        return Verdict::TryNext;
+    decoded = decoding::DecodeData({codewords.data(), static_cast<size_t>(dataCodewords)}, trialFnc1,
+                                   trialText.data(), Record::kTextCapacity);
+    return decoded.Result == ReadStatus::Ok ? Verdict::Accept : Verdict::Stop;
 }
 
 // Samples the candidate as a symbol of table row `index`: corners fitted to
@@ -168,12 +210,7 @@ ReadStatus ReadState::DecodeResampled(int index, const sampling::SymbolImage& sy
         decoding::DecodedText decoded;
         const BinarisationRun run =
             BinariseAndRead(symbol.Polarity, target, [&](const decoding::CodewordRead& read) {
-                if (read.Result != ReadStatus::Ok || decoding::CorrectionMarginDigits(index, read) < kRequiredMarginDigits)
-                    return Verdict::TryNext;
-                // A stream that does not decode is no proof of a symbol.
-                decoded = decoding::DecodeData({codewords.data(), static_cast<size_t>(target.DataCodewords)},
-                                               trialFnc1, trialText.data(), Record::kTextCapacity);
-                return decoded.Result == ReadStatus::Ok ? Verdict::Accept : Verdict::Stop;
+                return JudgeWithMargin(index, target.DataCodewords, read, decoded);
             });
         if (run.Accepted) {
             fallbackRead = true;
