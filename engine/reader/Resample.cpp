@@ -95,14 +95,17 @@ ReadStatus ReadState::Resample(const location::Candidate& candidate, ReadStatus 
 //
 // Extension sizes: the ECC200 sizes are chosen and tried exactly as without
 // them, and an extension size only joins them when
-//  - the measured counts along both timing sides equal it exactly (no ECC200
-//    size accepts such counts, see MatchSymbolSize), or it is the size the
-//    caller set, and
-//  - its timing sides alternate more clearly than those of the ECC200 size
-//    nearest to the counts, on the grids of both;
-// it is then tried among the sizes beyond tolerance, best contrast first,
-// without taking the place of an ECC200 size in the number tried, and the
-// margin of every fallback read applies to it as to them.
+//  - it is the size the caller set, or the measured counts lie within a
+//    row and two columns of it (the pitch of a thin symbol is often measured
+//    a little off, so exact counts alone would lose many), or the pitch was
+//    rejected and nothing was counted, and
+//  - its timing sides alternate more clearly on its grid than those of the
+//    ECC200 size nearest to it do on theirs;
+// they are tried after the ECC200 sizes within tolerance: the one the counts
+// name exactly first, then the others among the ECC200 sizes beyond
+// tolerance, best contrast first; they are counted apart, so none takes the
+// place of an ECC200 size in the number tried. The margin of every fallback
+// read applies to them as to the ECC200 sizes.
 ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD (&quad)[4], ReadStatus status)
 {
     const bool autoSize = record->AutoSize();
@@ -130,7 +133,7 @@ ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD
         const bool withinTolerance = measured && dR <= a.rowTolerance && dC <= a.columnTolerance;
         if (!autoSize && !(dR == 0 && dC == 0))
             continue;
-        if (IsExtensionSize(i) && i != extension)
+        if (IsExtensionSize(i) && measured && autoSize && !(dR <= 1 && dC <= 2))
             continue;
         const double pitchAcross = across / a.columns, pitchDown = down / a.rows;
         // Modules under a pixel and a half cannot be sampled; pitches far
@@ -144,17 +147,18 @@ ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD
             continue;
         if (IsExtensionSize(i) && autoSize && contrast <= NearestEcc200Contrast(symbol, quad, a.rows, a.columns))
             continue;
-        choices.push_back({i, withinTolerance && !IsExtensionSize(i) ? dR + dC : 1000, contrast});
+        const int deviation = IsExtensionSize(i) ? (i == extension ? 999 : 1000) : withinTolerance ? dR + dC : 1000;
+        choices.push_back({i, deviation, contrast});
     }
     std::sort(choices.begin(), choices.end(), [](const SizeChoice& x, const SizeChoice& y) {
         return x.deviation != y.deviation ? x.deviation < y.deviation : x.contrast > y.contrast;
     });
-    int tried = 0;
+    int tried[2] = {0, 0};
     for (const SizeChoice& choice : choices) {
         if (limit.Expired())
             break;
-        // An extension size is tried on top of the ECC200 sizes' number.
-        if (!IsExtensionSize(choice.index) && tried++ >= kMaxSizesTried)
+        // The extension sizes are counted apart from the ECC200 sizes.
+        if (tried[IsExtensionSize(choice.index)]++ >= kMaxSizesTried)
             continue;
         const ReadStatus decoded = DecodeResampled(choice.index, symbol, quad);
         if (decoded == ReadStatus::Ok || decoded == ReadStatus::TimedOut)
