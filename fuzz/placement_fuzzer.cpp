@@ -37,7 +37,7 @@ constexpr int kModifiers[] = {-1, 2, 3, 4, 5, 6};
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     dmfuzz::ByteReader in(data, size);
-    const int index = in.U8() % dm::kSymbolSizeCount;
+    const int index = in.U8() % dm::kTableSizeCount;
     const int flags = in.U8();
     const int modifier = kModifiers[in.U8() % 6];
     const auto fault = static_cast<GeometryFault>((flags >> 1) & 7);

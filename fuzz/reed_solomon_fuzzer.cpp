@@ -17,7 +17,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     dmfuzz::ByteReader in(data, size);
-    const int index = in.U8() % dm::kSymbolSizeCount;
+    const int index = in.U8() % dm::kTableSizeCount;
     const int choice = in.U8() % 4;
     const int amount = in.U8();
     const dm::SymbolAttributes& a = dm::kSymbolTable[index];

@@ -6,7 +6,9 @@
 
 namespace dm::decoding {
 
-int MatchSymbolSize(int rows, int columns)
+namespace {
+
+int NearestEcc200Size(int rows, int columns)
 {
     int best = -1;
     long bestRowDev = 0, bestColDev = 0, bestSum = 0;
@@ -26,6 +28,17 @@ int MatchSymbolSize(int rows, int columns)
     if (bestRowDev <= kSymbolTable[best].rowTolerance && bestColDev <= kSymbolTable[best].columnTolerance)
         return best;
     return -1;
+}
+
+}  // namespace
+
+int MatchSymbolSize(int rows, int columns, SizeSearch search)
+{
+    const int classic = NearestEcc200Size(rows, columns);
+    if (classic >= 0 || search == SizeSearch::Ecc200)
+        return classic;
+    const int exact = FindSymbolSize(rows, columns);
+    return IsExtensionSize(exact) ? exact : -1;
 }
 
 }  // namespace dm::decoding

@@ -30,6 +30,10 @@ struct FinderSettings {
     int MaxDeviation = 6;
     int MaxGap = 4;
     int Straight = 25;
+    // How far the L's other leg is followed, in lengths of the first edge:
+    // 9 reaches the longest ECC200 rectangle from its short side; the
+    // extension sizes run to 18 times their height (8 x 144).
+    int LegReach = 9;
 };
 
 // A traced side of the symbol: its line, its fitted end points A and B and

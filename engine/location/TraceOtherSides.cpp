@@ -28,6 +28,7 @@ bool SymbolFinder::TraceOtherSides(Candidate& out)
     const int minLength = 7 * minModule;
     const int shortest = 3 * minModule;
     const int step = settings.TrackStep;
+    const long long reach = settings.LegReach;
     // Probe vectors of F: half a module across it and one probe unit along it.
     int ax = 0, ay = 0, px = 0, py = 0;
     ProbeVectors(firstSide.Slope, minModule, settings.ProbeReach, ax, ay, px, py);
@@ -47,7 +48,7 @@ bool SymbolFinder::TraceOtherSides(Candidate& out)
         const CPoint other = vertexIsC1 ? c0 : c1;
 
         FittedSide leg;
-        if (TraceSide(vertex.x, vertex.y, ClampToInt(sigma * 9 * vy), ClampToInt(-sigma * 9 * vx), sigma * ax,
+        if (TraceSide(vertex.x, vertex.y, ClampToInt(sigma * reach * vy), ClampToInt(-sigma * reach * vx), sigma * ax,
                       -sigma * ay, tau * px, tau * py, probe, step, minLength, settings.MaxGap, settings.MaxSlope, 80,
                       leg) <= shortest)
             continue;

@@ -12,6 +12,7 @@
 
 #include "../common/ReadStatus.h"
 #include "../common/TimeLimit.h"
+#include "../decoding/DecodeData.h"
 #include "../decoding/ReadCodewords.h"
 #include "../interface/C2DArray.h"
 #include "../interface/CDib.h"
@@ -134,6 +135,11 @@ private:
     ReadStatus Resample(const location::Candidate& candidate, ReadStatus status);
     ReadStatus ResampleSizes(const location::Candidate& candidate, sampling::PointD (&quad)[4], ReadStatus status);
     ReadStatus DecodeResampled(int index, const sampling::SymbolImage& symbol, const sampling::PointD (&quad)[4]);
+    // Accepts corrected codewords of table row `index` only with the
+    // required margin and data that decode (into the trial buffer, with the
+    // trial modifier): a stream that does not decode is no proof of a symbol.
+    Verdict JudgeWithMargin(int index, int dataCodewords, const decoding::CodewordRead& read,
+                            decoding::DecodedText& decoded);
 
     // The read in progress.
     const CDib* image = nullptr;

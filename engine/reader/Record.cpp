@@ -50,6 +50,10 @@ location::FinderSettings Record::FinderSettings() const
     s.MaxDeviation = code.MaxDeviation;
     s.MaxGap = code.MaxGap;
     s.Straight = code.Straight;
+    // From effort 1 the leg reaches the thinnest extension size, with room
+    // for a first edge traced short of its corners.
+    if (code.Effort >= 1)
+        s.LegReach = 20;
     return s;
 }
 

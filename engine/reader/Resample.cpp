@@ -12,6 +12,7 @@
 
 #include "../decoding/CorrectionMargin.h"
 #include "../decoding/DecodeData.h"
+#include "../decoding/MatchSymbolSize.h"
 #include "../decoding/SymbolTable.h"
 #include "Acceptance.h"
 #include "BinariseAndRead.h"
@@ -33,6 +34,22 @@ struct SizeChoice {
     int deviation;   // from the measured size; a large value when there is none
     double contrast; // of the timing sides on the grid of this size
 };
+
+// The timing contrast of the ECC200 size nearest to rows x columns by the
+// sum of both deviations (the first row wins a tie), on its own grid.
+double NearestEcc200Contrast(const sampling::SymbolImage& symbol, const PointD (&quad)[4], int rows, int columns)
+{
+    int nearest = 0;
+    for (int i = 1; i < kSymbolSizeCount; ++i) {
+        const SymbolAttributes& a = kSymbolTable[i];
+        const SymbolAttributes& b = kSymbolTable[nearest];
+        if (std::abs(a.rows - rows) + std::abs(a.columns - columns) <
+            std::abs(b.rows - rows) + std::abs(b.columns - columns))
+            nearest = i;
+    }
+    PointD trial[4] = {quad[0], quad[1], quad[2], quad[3]};
+    return sampling::FitTimingCorners(symbol, trial, kSymbolTable[nearest].rows, kSymbolTable[nearest].columns);
+}
 
 }  // namespace
 
@@ -76,6 +93,20 @@ ReadStatus ReadState::Resample(const location::Candidate& candidate, ReadStatus 
 // Refines the solid sides, then tries the sizes worth trying: those within
 // the table's tolerance of the measured size, nearest first, then any other
 // size whose timing sides alternate clearly on its grid, best first.
+//
+// Extension sizes: the ECC200 sizes are chosen and tried exactly as without
+// them, and an extension size only joins them when
+//  - it is the size the caller set, or the measured counts lie within a
+//    row and two columns of it (the pitch of a thin symbol is often measured
+//    a little off, so exact counts alone would lose many), or the pitch was
+//    rejected and nothing was counted, and
+//  - its timing sides alternate more clearly on its grid than those of the
+//    ECC200 size nearest to it do on theirs;
+// they are tried after the ECC200 sizes within tolerance: the one the counts
+// name exactly first, then the others among the ECC200 sizes beyond
+// tolerance, best contrast first; they are counted apart, so none takes the
+// place of an ECC200 size in the number tried. The margin of every fallback
+// read applies to them as to the ECC200 sizes.
 ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD (&quad)[4], ReadStatus status)
 {
     const bool autoSize = record->AutoSize();
@@ -92,13 +123,18 @@ ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD
     const int measuredRows = record->Size().cy, measuredColumns = record->Size().cx;
     const double across = 0.5 * (Distance(quad[0], quad[3]) + Distance(quad[1], quad[2]));
     const double down = 0.5 * (Distance(quad[0], quad[1]) + Distance(quad[3], quad[2]));
+    const int extension = measured ? decoding::MatchSymbolSize(measuredRows, measuredColumns,
+                                                               decoding::SizeSearch::WithExtensions)
+                                   : -1;
 
     std::vector<SizeChoice> choices;
-    for (int i = 0; i < kSymbolSizeCount; ++i) {
+    for (int i = 0; i < kTableSizeCount; ++i) {
         const SymbolAttributes& a = kSymbolTable[i];
         const int dR = std::abs(a.rows - measuredRows), dC = std::abs(a.columns - measuredColumns);
         const bool withinTolerance = measured && dR <= a.rowTolerance && dC <= a.columnTolerance;
         if (!autoSize && !(dR == 0 && dC == 0))
+            continue;
+        if (IsExtensionSize(i) && measured && autoSize && !(dR <= 1 && dC <= 2))
             continue;
         const double pitchAcross = across / a.columns, pitchDown = down / a.rows;
         // Modules under a pixel and a half cannot be sampled; pitches far
@@ -110,20 +146,36 @@ ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD
         const double contrast = sampling::FitTimingCorners(symbol, trial, a.rows, a.columns);
         if (contrast < kMinTimingContrast)
             continue;
-        choices.push_back({i, withinTolerance ? dR + dC : 1000, contrast});
+        if (IsExtensionSize(i) && autoSize && contrast <= NearestEcc200Contrast(symbol, quad, a.rows, a.columns))
+            continue;
+        const int deviation = IsExtensionSize(i) ? (i == extension ? 999 : 1000) : withinTolerance ? dR + dC : 1000;
+        choices.push_back({i, deviation, contrast});
     }
     std::sort(choices.begin(), choices.end(), [](const SizeChoice& x, const SizeChoice& y) {
         return x.deviation != y.deviation ? x.deviation < y.deviation : x.contrast > y.contrast;
     });
-    int tried = 0;
+    int tried[2] = {0, 0};
     for (const SizeChoice& choice : choices) {
-        if (tried++ == kMaxSizesTried || limit.Expired())
+        if (limit.Expired())
             break;
+        // The extension sizes are counted apart from the ECC200 sizes.
+        if (tried[IsExtensionSize(choice.index)]++ >= kMaxSizesTried)
+            continue;
         const ReadStatus decoded = DecodeResampled(choice.index, symbol, quad);
         if (decoded == ReadStatus::Ok || decoded == ReadStatus::TimedOut)
             return decoded;
     }
     return ReadStatus::NoCodeFound;
+}
+
+Verdict ReadState::JudgeWithMargin(int index, int dataCodewords, const decoding::CodewordRead& read,
+                                   decoding::DecodedText& decoded)
+{
+    if (!PassesMargin(index, read))
+        return Verdict::TryNext;
+    decoded = decoding::DecodeData({codewords.data(), static_cast<size_t>(dataCodewords)}, trialFnc1,
+                                   trialText.data(), Record::kTextCapacity);
+    return decoded.Result == ReadStatus::Ok ? Verdict::Accept : Verdict::Stop;
 }
 
 // Samples the candidate as a symbol of table row `index`: corners fitted to
@@ -163,12 +215,7 @@ ReadStatus ReadState::DecodeResampled(int index, const sampling::SymbolImage& sy
         decoding::DecodedText decoded;
         const BinarisationRun run =
             BinariseAndRead(symbol.Polarity, target, [&](const decoding::CodewordRead& read) {
-                if (!PassesMargin(index, read))
-                    return Verdict::TryNext;
-                // A stream that does not decode is no proof of a symbol.
-                decoded = decoding::DecodeData({codewords.data(), static_cast<size_t>(target.DataCodewords)},
-                                               trialFnc1, trialText.data(), Record::kTextCapacity);
-                return decoded.Result == ReadStatus::Ok ? Verdict::Accept : Verdict::Stop;
+                return JudgeWithMargin(index, target.DataCodewords, read, decoded);
             });
         if (run.Accepted && strict &&
             larger.Encloses({q[0], q[1], q[2], q[3]}, std::min(pitchAcross, pitchDown))) {

@@ -101,7 +101,10 @@ AttemptOutcome ReadState::SampleCandidate(const location::Candidate& candidate)
         rows = record->Size().cy;
         columns = record->Size().cx;
     }
-    const int index = decoding::MatchSymbolSize(rows, columns);
+    // A size the caller set is taken as it is, an extension size included;
+    // a measured one is matched against the ECC200 sizes only (the fallback
+    // of effort 1 considers the extension sizes).
+    const int index = record->AutoSize() ? decoding::MatchSymbolSize(rows, columns) : FindSymbolSize(rows, columns);
     if (index < 0) {
         o.Result = ReadStatus::InvalidModuleCount;
         o.Error = ReadStatus::InvalidModuleCount;
@@ -122,14 +125,30 @@ AttemptOutcome ReadState::SampleCandidate(const location::Candidate& candidate)
                                  samples))
         o.Error = ReadStatus::TimedOut;
     ReadStatus result = ReadStatus::NoContrast;
+    // An extension size is beyond the classic chain: its read needs the
+    // fallback's margin and data that decode, correction on or off.
+    const bool extension = IsExtensionSize(index);
+    trialFnc1 = record->Fnc1();
     const BinarisationRun run = BinariseAndRead(candidate.Polarity, symbol, [&](const decoding::CodewordRead& read) {
         result = TakeCodewordRead(read, record->Correcting(), o);
+        if (result != ReadStatus::Ok)
+            return Verdict::TryNext;
+        if (extension) {
+            decoding::DecodedText decoded;
+            const Verdict verdict = JudgeWithMargin(index, symbol.DataCodewords, read, decoded);
+            if (verdict != Verdict::Accept) {
+                result = verdict == Verdict::Stop ? ReadStatus::InvalidData : ReadStatus::TooManyErrors;
+                o.Error = result;
+            }
+            return verdict;
+        }
         // Strict, with correction on or off: only a read close to a codeword.
-        if (result == ReadStatus::Ok && strict && !PassesMargin(index, read)) {
+        if (strict && !PassesMargin(index, read)) {
             o.Error = ReadStatus::TooManyErrors;
             result = ReadStatus::TooManyErrors;
+            return Verdict::TryNext;
         }
-        return result == ReadStatus::Ok ? Verdict::Accept : Verdict::TryNext;
+        return Verdict::Accept;
     });
     o.Binarisations = run.Attempts;
     if (run.TimedOut)

@@ -39,3 +39,37 @@ TEST(MatchSymbolSize, NearestSizeWithinItsTolerance)
     for (const Case& c : cases)
         EXPECT_EQ(dm::decoding::MatchSymbolSize(c.rows, c.cols), c.index) << c.rows << " x " << c.cols;
 }
+
+// With the extension sizes, ECC200 answers stand, and only counts that no
+// ECC200 size accepts may name an extension size, exactly.
+TEST(MatchSymbolSize, ExtensionSizesOnlyOnExactCountsNoEcc200SizeTakes)
+{
+    using dm::decoding::SizeSearch;
+    for (int i = 0; i < dm::kTableSizeCount; ++i) {
+        const dm::SymbolAttributes& a = dm::kSymbolTable[i];
+        EXPECT_EQ(dm::decoding::MatchSymbolSize(a.rows, a.columns, SizeSearch::WithExtensions), i) << i;
+        if (dm::IsExtensionSize(i)) {
+            EXPECT_EQ(dm::decoding::MatchSymbolSize(a.rows, a.columns), -1) << i;
+        }
+    }
+    struct Case {
+        int rows, cols, index;
+    };
+    const Case cases[] = {
+        {8, 48, 30},
+        {8, 47, -1},   // one column short of 8 x 48: no size
+        {9, 48, -1},
+        {23, 48, -1},  // between 22 x 48 and 24 x 48
+        {26, 40, 45},
+        {17, 48, 29},  // 16 x 48 within its tolerance, as without extensions
+        {16, 63, -1},
+        {16, 64, 38},
+        {12, 35, 27},  // 12 x 36
+        {34, 33, 9},
+        {0, 0, -1},
+        {-5, 100000, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dm::decoding::MatchSymbolSize(c.rows, c.cols, SizeSearch::WithExtensions), c.index)
+            << c.rows << " x " << c.cols;
+}
