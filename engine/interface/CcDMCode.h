@@ -63,9 +63,25 @@ public:
     // pictures that hold no readable symbol. Negative levels count as 0.
     void SetEffort(int level);          int GetEffort() const;
 
+    // Strict reads (off by default, and after Initialise; the documented chain
+    // is unchanged when off). When on, a read is accepted only when its
+    // Reed-Solomon outcome passes the false-read margin (the probability that
+    // a random word lands that close to a codeword below 1e-10, the same test
+    // the effort-1 fallback uses), error correction on or off; a symbol found
+    // inside the area of a larger located candidate is refused; a forced size
+    // (SetSize) is accepted only when the sampled grid's finder and timing
+    // patterns fit that size. A refused read ends as a failed read (flags bit
+    // 1 clear) with a status that says why (existing status codes only).
+    void SetStrict(int on);             int GetStrict() const;
+
 private:
     // The read driver's access: it alone writes results into the record.
     friend class dm::reader::Record;
+    friend class CcDMRead;
+
+    // A record of its own for each symbol ReadAll returns: every parameter
+    // and result of `other`, in this record's own text buffer.
+    void CopyRecord(const CcDMCode& other);
 
     // Structured-append bookkeeping, driven by CcDMRead::Read.
     int AddSAInfo(int position, int total);
@@ -106,4 +122,5 @@ private:
     char* Text = nullptr;         // kTextBufferSize bytes, owned
     int TextLen = 0;
     int Effort = 0;
+    int Strict = 0;
 };

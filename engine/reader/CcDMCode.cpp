@@ -1,6 +1,7 @@
 #include "../interface/CcDMCode.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "../decoding/SymbolTable.h"
@@ -40,6 +41,7 @@ void CcDMCode::Initialise(int reset)
     Polarity = 0;
     TextLen = 0;
     Effort = 0;
+    Strict = 0;
     if (reset)
         ResetSAInfo();
     if (!Text) {
@@ -230,3 +232,53 @@ int CcDMCode::CheckCodeFileID(int fileId)
 
 void CcDMCode::SetEffort(int level) { Effort = level < 0 ? 0 : level; }
 int CcDMCode::GetEffort() const { return Effort; }
+void CcDMCode::SetStrict(int on) { Strict = on ? 1 : 0; }
+int CcDMCode::GetStrict() const { return Strict; }
+
+void CcDMCode::CopyRecord(const CcDMCode& other)
+{
+    if (this == &other)
+        return;
+    // Every member but the owned text buffer is a value.
+    Straight = other.Straight;
+    ErrorCorrectionFlag = other.ErrorCorrectionFlag;
+    Error = other.Error;
+    for (int i = 0; i < 4; ++i)
+        Corners[i] = other.Corners[i];
+    Size = other.Size;
+    FNC1 = other.FNC1;
+    ErrorCount = other.ErrorCount;
+    AutoSize = other.AutoSize;
+    Progress = other.Progress;
+    Timeout = other.Timeout;
+    ExecTime = other.ExecTime;
+    MinModuleSize = other.MinModuleSize;
+    MaxModuleSize = other.MaxModuleSize;
+    TrackStep = other.TrackStep;
+    EdgeWindow = other.EdgeWindow;
+    Contrast = other.Contrast;
+    EdgeAdapt = other.EdgeAdapt;
+    TrackSettle = other.TrackSettle;
+    ProbeReach = other.ProbeReach;
+    MaxSlope = other.MaxSlope;
+    MaxDeviation = other.MaxDeviation;
+    MaxGap = other.MaxGap;
+    MaxPitchRatio = other.MaxPitchRatio;
+    Polarity = other.Polarity;
+    ModuleSize = other.ModuleSize;
+    SAPosition = other.SAPosition;
+    SATotal = other.SATotal;
+    CodeFileID = other.CodeFileID;
+    SAReceived = other.SAReceived;
+    Effort = other.Effort;
+    Strict = other.Strict;
+    TextLen = 0;
+    if (Text && other.Text) {
+        const int length = other.TextLen < 0 ? 0
+                           : other.TextLen > kTextBufferSize - 1 ? kTextBufferSize - 1
+                                                                 : other.TextLen;
+        std::memcpy(Text, other.Text, static_cast<size_t>(length));
+        Text[length] = 0;
+        TextLen = length;
+    }
+}
