@@ -192,6 +192,8 @@ std::vector<ReadOutcome> EachSymbol(const ReadOutcome& outcome)
 {
     std::vector<ReadOutcome> each(1, outcome);
     each.front().moreSymbols.clear();
+    if (!outcome.decoded)
+        return each;
     for (const SymbolOutcome& symbol : outcome.moreSymbols) {
         each.push_back(each.front());
         static_cast<SymbolOutcome&>(each.back()) = symbol;

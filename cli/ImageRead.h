@@ -67,7 +67,7 @@ struct ReadOutcome : SymbolOutcome {
 
 // The image's outcome once for each symbol read: the picture's fields with
 // that symbol's results, moreSymbols left empty. A picture without a read
-// gives its one outcome.
+// gives its one outcome (and never a further symbol).
 std::vector<ReadOutcome> EachSymbol(const ReadOutcome& outcome);
 
 // The results of a read (the answer of CcDMRead::ReadAll and its record) into out.
