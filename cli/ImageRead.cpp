@@ -13,6 +13,7 @@
 #include "Inputs.h"
 #include "PixelBudget.h"
 #include "ReadAcceptance.h"
+#include "StatusCodes.h"
 
 using dorvane::DibImage;
 
@@ -115,21 +116,18 @@ void ImageReadSession::ReadOnce(const DibImage& image, const ReaderSettings& s, 
     // report another image's geometry (and differ with the thread it ran on).
     CcDMCode code;
     s.Apply(code, effort);
-    TakeResults(reader_.Read(&dib_, &code), code, out);
-    const Acceptance accepted = Accept(out, s);
-    out.decoded = accepted.read;
-    out.verified = accepted.verified;
-    out.refusal = accepted.refusal;
+    std::vector<std::unique_ptr<CcDMCode>> symbols;
+    const int flags = reader_.ReadAll(&dib_, &code, symbols);
+    TakeAllResults(flags, code, symbols, s, out);
 }
 
-void TakeResults(int flags, const CcDMCode& code, ReadOutcome& out)
+namespace {
+
+void TakeSymbol(const CcDMCode& code, SymbolOutcome& out)
 {
-    out.flags = flags;
-    out.decoded = (out.flags & 1) != 0;
     out.text.clear();
     if (const char* text = code.GetText(); text && code.GetTextLen() > 0)
         out.text.assign(text, static_cast<size_t>(code.GetTextLen()));
-    ++out.attempts;
     out.status = code.GetError();
     out.progress = code.GetProgress();
     out.report = code.ReportError();
@@ -145,6 +143,62 @@ void TakeResults(int flags, const CcDMCode& code, ReadOutcome& out)
     out.fnc1 = code.GetFNC1();
     out.figures = {out.moduleSize.cx, out.moduleSize.cy, out.readTime, out.angle,
                    out.errorCount, code.GetMinModuleSize(), code.GetContrast()};
+}
+
+void Judge(int flags, const ReaderSettings& settings, SymbolOutcome& symbol)
+{
+    const Acceptance accepted = Accept(flags, symbol, settings);
+    symbol.decoded = accepted.read;
+    symbol.verified = accepted.verified;
+    symbol.refusal = accepted.refusal;
+}
+
+}  // namespace
+
+void TakeResults(int flags, const CcDMCode& code, ReadOutcome& out)
+{
+    out.flags = flags;
+    ++out.attempts;
+    TakeSymbol(code, out);
+    out.decoded = (flags & dm::kFlagDecoded) != 0;
+    out.verified = false;
+    out.refusal.clear();
+}
+
+void TakeAllResults(int flags, const CcDMCode& code, const std::vector<std::unique_ptr<CcDMCode>>& symbols,
+                    const ReaderSettings& settings, ReadOutcome& out)
+{
+    TakeResults(flags, code, out);
+    Judge(flags, settings, out);
+    out.moreSymbols.clear();
+    // Each record answered is a decoded symbol, the first being the record's own.
+    std::vector<SymbolOutcome> accepted;
+    for (const std::unique_ptr<CcDMCode>& record : symbols) {
+        if (!record)
+            continue;
+        SymbolOutcome symbol;
+        TakeSymbol(*record, symbol);
+        Judge(dm::kFlagDecoded, settings, symbol);
+        if (symbol.decoded)
+            accepted.push_back(std::move(symbol));
+    }
+    if (accepted.empty())
+        return;
+    static_cast<SymbolOutcome&>(out) = std::move(accepted.front());
+    out.moreSymbols.assign(std::make_move_iterator(accepted.begin() + 1), std::make_move_iterator(accepted.end()));
+}
+
+std::vector<ReadOutcome> EachSymbol(const ReadOutcome& outcome)
+{
+    std::vector<ReadOutcome> each(1, outcome);
+    each.front().moreSymbols.clear();
+    if (!outcome.decoded)
+        return each;
+    for (const SymbolOutcome& symbol : outcome.moreSymbols) {
+        each.push_back(each.front());
+        static_cast<SymbolOutcome&>(each.back()) = symbol;
+    }
+    return each;
 }
 
 const DibImage* ImageReadSession::PictureFor(Picture picture, const DibImage& image, int& margin, int& zoom)
@@ -223,16 +277,15 @@ ReadOutcome ImageReadSession::Read(const std::string& path, const ReaderSettings
     return out;
 }
 
-ReadOutcome ImageReadSession::ReadImage(const DibImage& image, const ReaderSettings& settings, bool tryHarder,
-                                        int effort)
+ReadOutcome ImageReadSession::ReadImage(const DibImage& image, const ReaderSettings& settings, bool tryHarder)
 {
     ReadOutcome out;
-    ReadPicture(image, settings, tryHarder, out, effort);
+    ReadPicture(image, settings, tryHarder, out);
     return out;
 }
 
 void ImageReadSession::ReadPicture(const DibImage& image, const ReaderSettings& settings, bool tryHarder,
-                                   ReadOutcome& out, int effort)
+                                   ReadOutcome& out)
 {
     zoomed_.Clear();
     enlarged_.Clear();
@@ -254,9 +307,10 @@ void ImageReadSession::ReadPicture(const DibImage& image, const ReaderSettings& 
     };
 
     // Trying harder includes the engine's second, slower look at symbols it
-    // finds but cannot sample, unless the caller chose the effort.
-    if (effort < 0)
-        effort = tryHarder && !settings.noFallback ? 1 : 0;
+    // finds but cannot sample (effort 1; the higher efforts have it too).
+    int effort = std::max(0, settings.effort);
+    if (tryHarder && !settings.noFallback)
+        effort = std::max(effort, 1);
     const Picture given = settings.zoom ? Picture::Zoomed : Picture::AsLoaded;
     out.attempt = "as given";
     const DibImage* first = PictureFor(given, image, out.margin, out.zoom);

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "BatchResultsFile.h"
 #include "DMReader.h"
@@ -16,18 +18,10 @@
 using dorvane::ReaderSettings;
 class PixelBudget;
 
-struct ReadOutcome {
-    std::string path;            // as the system spells it; "-" is standard input
-    bool loaded = false;
-    QString loadError;           // why the file could not be loaded
-    QString warning;             // e.g. a region of interest that did not fit
-
-    int width = 0;               // of the image as loaded
-    int height = 0;
-    int bitsPerPixel = 0;
-
-    int flags = 0;               // answer of CcDMRead::Read
-    bool decoded = false;        // the read counts (ReadAcceptance.h)
+// One symbol's results, as the engine's record gives them, and whether the
+// read counts (ReadAcceptance.h).
+struct SymbolOutcome {
+    bool decoded = false;        // the read counts
     bool verified = false;       // ... and its error correction confirmed the text
     std::string refusal;         // why a read the engine reported does not count
     std::string text;            // the engine's text, every byte of it
@@ -40,22 +34,50 @@ struct ReadOutcome {
     CSize moduleSize{0, 0};      // thousandths of a pixel
     int errorCount = 0;
     double readTime = 0.0;       // seconds, of the attempt reported
-    double totalReadTime = 0.0;  // seconds, of every attempt made
     int saPosition = 0;
     int saTotal = 0;
     int fileId = 0;
     int fnc1 = -1;               // symbology identifier modifier: 2, 3 FNC1, 4 to 6 ECI
+    dorvane::ReadFigures figures;
+};
+
+// What reading one image gave. Its own symbol fields are the first symbol
+// read (or the failed read, as the engine left its record); the picture's
+// further symbols follow in moreSymbols, in the order the engine found them.
+struct ReadOutcome : SymbolOutcome {
+    std::string path;            // as the system spells it; "-" is standard input
+    bool loaded = false;
+    QString loadError;           // why the file could not be loaded
+    QString warning;             // e.g. a region of interest that did not fit
+
+    int width = 0;               // of the image as loaded
+    int height = 0;
+    int bitsPerPixel = 0;
+
+    int flags = 0;               // answer of CcDMRead::ReadAll
+    double totalReadTime = 0.0;  // seconds, of every attempt made
     int zoom = 1;                // 2 or 4 when the attempt read an enlarged image
     int margin = 0;              // pixels added on each side before enlarging
     bool mirrored = false;       // the attempt read the mirrored view (corners are in its coordinates)
-    dorvane::ReadFigures figures;
     std::string attempt;         // which attempt these results come from
     int attempts = 0;            // attempts made
     bool timedOut = false;       // the time limit ended the attempts early
+    std::vector<SymbolOutcome> moreSymbols;   // decoded symbols after the first, each accepted
 };
 
-// The results of a read (the answer of CcDMRead::Read and its record) into out.
+// The image's outcome once for each symbol read: the picture's fields with
+// that symbol's results, moreSymbols left empty. A picture without a read
+// gives its one outcome (and never a further symbol).
+std::vector<ReadOutcome> EachSymbol(const ReadOutcome& outcome);
+
+// The results of a read (the answer of CcDMRead::ReadAll and its record) into out.
 void TakeResults(int flags, const CcDMCode& code, ReadOutcome& out);
+
+// The outcome of CcDMRead::ReadAll under these settings: the record's
+// results, then the symbols it answered, each passed through the acceptance
+// rule; the first accepted symbol becomes the outcome's own.
+void TakeAllResults(int flags, const CcDMCode& code, const std::vector<std::unique_ptr<CcDMCode>>& symbols,
+                    const ReaderSettings& settings, ReadOutcome& out);
 
 class ImageReadSession {
 public:
@@ -68,12 +90,12 @@ public:
     ReadOutcome Read(const std::string& path, const ReaderSettings& settings, bool tryHarder);
 
     // Reads a picture already loaded: --timeout bounds all attempts together.
-    // effort: the engine's; -1 takes 1 when trying harder (unless the
-    // settings leave the fallback out), else 0.
+    // The engine's effort is the settings'; trying harder raises 0 to 1 (the
+    // engine's second look at symbols it finds but cannot sample) unless the
+    // settings leave that fallback out.
     void ReadPicture(const dorvane::DibImage& image, const ReaderSettings& settings, bool tryHarder,
-                     ReadOutcome& out, int effort = -1);
-    ReadOutcome ReadImage(const dorvane::DibImage& image, const ReaderSettings& settings, bool tryHarder,
-                          int effort);
+                     ReadOutcome& out);
+    ReadOutcome ReadImage(const dorvane::DibImage& image, const ReaderSettings& settings, bool tryHarder);
 
 private:
     enum class Picture { AsLoaded, Zoomed, Enlarged, MarginEnlarged, MarginEnlargedTwice };
@@ -81,7 +103,7 @@ private:
     // The picture to read, made once per file; margin and zoom say how its
     // coordinates relate to the file's. Null when it cannot be made.
     const dorvane::DibImage* PictureFor(Picture picture, const dorvane::DibImage& image, int& margin, int& zoom);
-    void ReadOnce(const dorvane::DibImage& image, const ReaderSettings& settings, ReadOutcome& out, int effort = 0);
+    void ReadOnce(const dorvane::DibImage& image, const ReaderSettings& settings, ReadOutcome& out, int effort);
 
     PixelBudget* budget_;
     CcDMRead reader_;

@@ -33,6 +33,14 @@ CLI::Validator Within(long long lo, long long hi, const std::string& note = {})
 
 }  // namespace
 
+ReaderSettings DmreadReaderSettings()
+{
+    ReaderSettings settings;
+    settings.effort = 2;
+    settings.strict = true;
+    return settings;
+}
+
 std::optional<CRect> ParseRoi(const std::string& text)
 {
     int values[4];
@@ -58,10 +66,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
 {
     CommandLine c;
     CLI::App app{"Reads Data Matrix ECC200 symbols in image files.\n"
-                 "Prints each decoded text on its own line, prefixed by the file name when\n"
-                 "several images are read. Exit status: 0 every image read, 1 some not (a file\n"
-                 "or folder that cannot be read, no symbol, an unverified read), 2 a usage error\n"
-                 "or output that could not be written.",
+                 "Prints the text of every symbol of a picture, each on its own line, prefixed by\n"
+                 "the file name when several images are read. Every read is strict: it counts\n"
+                 "only when its error correction leaves a safe margin against a wrong text.\n"
+                 "Exit status: 0 every image read, 1 some not (a file or folder that cannot be\n"
+                 "read, no symbol, an unverified read), 2 a usage error or output that could not\n"
+                 "be written.",
                  "dmread"};
     app.set_version_flag("--version", "dmread 0.1");
     app.get_formatter()->column_width(34);
@@ -80,15 +90,23 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         ->type_name("N")
         ->check(Within(1, 100'000'000))
         ->capture_default_str();
+    app.add_option("--effort", c.reader.effort,
+                   "How hard each read tries: 0 the classic reader (one symbol), 1 also a second look at symbols "
+                   "found but not read, 2 the detector for photographs and scans, every symbol of a picture")
+        ->type_name("0|1|2")
+        ->check(Within(0, 2))
+        ->capture_default_str();
     app.add_flag("--try-harder", c.tryHarder,
-                 "When a read fails, try smaller modules, the enlarged and the mirrored image");
+                 "When nothing is read, try smaller modules, the enlarged and the mirrored image "
+                 "(with --effort 0 every read then runs at effort 1, unless --no-fallback)");
     app.add_flag("--no-fallback", c.reader.noFallback,
-                 "With --try-harder: do not sample a found but unreadable symbol a second time");
+                 "With --try-harder at --effort 0: stay at effort 0 (no second look at found but unreadable symbols)");
 
     const std::string output = "Output";
-    auto* raw = app.add_flag("--raw", c.raw, "Print only the text's bytes of a single image, no newline")
+    auto* raw = app.add_flag("--raw", c.raw, "Print only the text's bytes of a single image and symbol, no newline")
                     ->group(output);
-    auto* json = app.add_flag("--json", c.json, "One JSON object per image and line: text, status, geometry...")
+    auto* json = app.add_flag("--json", c.json, "One JSON object per line for each symbol read (each with its file name), or for an image "
+                     "without a read: text, status, geometry...")
                      ->group(output);
     raw->excludes(json);
     app.add_option("--csv", c.csvFile, "Also write the batch results file (comma-separated) to FILE")

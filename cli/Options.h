@@ -9,6 +9,12 @@
 
 using dorvane::ReaderSettings;
 
+// dmread's reader settings before any option: the best reader (effort 2,
+// the detector for photographs and scans, every symbol of a picture) and
+// strict reads, so that no attempt reports a text without a Reed-Solomon
+// margin. The Python module's batch run starts from the same.
+ReaderSettings DmreadReaderSettings();
+
 struct CommandLine {
     std::vector<std::string> inputs;
     bool recursive = false;
@@ -21,7 +27,7 @@ struct CommandLine {
     long long maxPixels = 100'000'000;   // per picture, and for all pictures decoded at once
     bool tryHarder = false;
     bool progress = true;
-    ReaderSettings reader;
+    ReaderSettings reader = DmreadReaderSettings();
 };
 
 // Parses argv. Answers the command line, or, when the program should stop

@@ -8,17 +8,23 @@
 #include "PlainText.h"
 #include "TextCharset.h"
 
-std::string JsonLine(const ReadOutcome& o)
+std::string JsonLines(const ReadOutcome& outcome)
 {
-    return JsonRecord(o, o.path) + "\n";
+    std::string lines;
+    for (const ReadOutcome& o : EachSymbol(outcome))
+        lines += JsonRecord(o, o.path) + "\n";
+    return lines;
 }
 
-std::string TextLine(const ReadOutcome& o, bool prefix)
+std::string TextLines(const ReadOutcome& outcome, bool prefix)
 {
-    if (!o.decoded)
+    if (!outcome.decoded)
         return {};
-    return (prefix ? PrintableName(o.path) + ": " : std::string()) + PrintableLine(dorvane::ToUtf8(o.text, o.fnc1))
-           + "\n";
+    std::string lines;
+    for (const ReadOutcome& o : EachSymbol(outcome))
+        lines += (prefix ? PrintableName(o.path) + ": " : std::string())
+                 + PrintableLine(dorvane::ToUtf8(o.text, o.fnc1)) + "\n";
+    return lines;
 }
 
 dorvane::BatchEntry CsvEntry(const ReadOutcome& o)
@@ -31,9 +37,12 @@ dorvane::BatchEntry CsvEntry(const ReadOutcome& o)
         entry.folder = absolute.parent_path().native();
         entry.file = absolute.filename().native();
     }
-    if (o.loaded) {
-        dorvane::BatchResult result = dorvane::MakeBatchResult(o.decoded ? o.text : std::string(), o.figures);
-        if (o.decoded && !o.verified)
+    if (!o.loaded)
+        return entry;
+    for (const ReadOutcome& symbol : EachSymbol(o)) {
+        dorvane::BatchResult result =
+            dorvane::MakeBatchResult(symbol.decoded ? symbol.text : std::string(), symbol.figures);
+        if (symbol.decoded && !symbol.verified)
             result.details.push_back("Error correction = off");
         entry.results.push_back(std::move(result));
     }

@@ -8,14 +8,19 @@
 #include "BatchResultsFile.h"
 #include "ImageRead.h"
 
-// The --json line of an image, newline included.
-std::string JsonLine(const ReadOutcome& outcome);
+// The --json lines of an image, newlines included: one object for each
+// symbol read, or one for an image without a read.
+std::string JsonLines(const ReadOutcome& outcome);
 
-// The line printed for a decoded image: its text, after "PATH: " when several
-// images are read (prefix), as UTF-8 with control characters made visible,
-// ended by a newline. Empty when nothing was decoded.
-std::string TextLine(const ReadOutcome& outcome, bool prefix);
+// The lines printed for a decoded image, one for each symbol read: its text,
+// after "PATH: " when several images are read (prefix), as UTF-8 with
+// control characters made visible, ended by a newline. Empty when nothing
+// was decoded.
+std::string TextLines(const ReadOutcome& outcome, bool prefix);
 
-// The batch results file entry of an image: folder, file name and its result
-// (none when the image could not be loaded).
+// The batch results file entry of an image: folder, file name and its
+// results, one for each symbol read (the file's layout holds several results
+// on an image's line, as the desktop program's tree holds several result
+// items under a file), "No Read" when none was, none when the image could
+// not be loaded.
 dorvane::BatchEntry CsvEntry(const ReadOutcome& outcome);

@@ -1,11 +1,11 @@
 #include "ReadAcceptance.h"
 
-Acceptance Accept(const ReadOutcome& attempt, const ReaderSettings& settings)
+Acceptance Accept(int flags, const SymbolOutcome& symbol, const ReaderSettings& settings)
 {
     Acceptance a;
-    if ((attempt.flags & 1) == 0)
+    if ((flags & 1) == 0)
         return a;
-    if (attempt.text.empty()) {
+    if (symbol.text.empty()) {
         a.refusal = "the symbol gave no text";
         return a;
     }

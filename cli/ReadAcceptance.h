@@ -11,8 +11,10 @@ struct Acceptance {
     const char* refusal = ""; // why a read the engine reported does not count
 };
 
-// The engine's outcome of one attempt under these settings. A read counts
-// when the engine reports its data decoded and the text is not empty (an
-// empty text is what a failed read leaves behind too). A read without error
-// correction counts but stays unverified.
-Acceptance Accept(const ReadOutcome& attempt, const ReaderSettings& settings);
+// One symbol of one attempt under these settings, with the engine's answer
+// for it. A read counts when the engine reports its data decoded and the
+// text is not empty (an empty text is what a failed read leaves behind too).
+// A read without error correction counts but stays unverified. The false-read
+// margin itself is the engine's strict reads (ReaderSettings::strict), which
+// dmread turns on for every attempt: a read that fails it comes back failed.
+Acceptance Accept(int flags, const SymbolOutcome& symbol, const ReaderSettings& settings);

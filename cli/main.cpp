@@ -114,11 +114,19 @@ int main(int argc, char** argv)
         if (o.decoded && !o.verified)
             Complain(bar, o.path, QStringLiteral("read without error correction: the text is unverified"));
         allRead = allRead && o.decoded && (o.verified || c.acceptUnverified);
+        // --raw's bytes have no separator: several texts run together would
+        // read as one wrong text.
+        const bool rawRefused = c.raw && !o.moreSymbols.empty();
+        if (rawRefused) {
+            Complain(bar, o.path, QStringLiteral("%1 symbols read: --raw prints a single symbol (use --json)")
+                                      .arg(o.moreSymbols.size() + 1));
+            allRead = false;
+        }
 
         if (c.json) {
-            outputWritten = WriteOut(JsonLine(o));
-        } else if (o.decoded) {
-            outputWritten = WriteOut(c.raw ? o.text : TextLine(o, prefix));
+            outputWritten = WriteOut(JsonLines(o));
+        } else if (o.decoded && !rawRefused) {
+            outputWritten = WriteOut(c.raw ? o.text : TextLines(o, prefix));
         }
         if (!c.csvFile.empty())
             csv.push_back(CsvEntry(o));

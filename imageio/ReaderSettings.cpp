@@ -15,6 +15,7 @@ void ReaderSettings::Apply(CcDMCode& code, int effort) const
         code.SetAutoSize();
     code.SetErrorCorrectionFlag(noEcc ? 0 : 1);
     code.SetEffort(effort);
+    code.SetStrict(strict ? 1 : 0);
     if (straightness > 0)
         code.SetStraight(straightness);
     // After SetMinModuleSize, which sets its own gap.

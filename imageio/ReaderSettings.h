@@ -26,10 +26,13 @@ struct ReaderSettings {
     bool mirror = false;         // mirror the image horizontally
     bool noFallback = false;     // with --try-harder: no second sampling of located symbols
     std::optional<CRect> roi;    // left, top, right, bottom; absent = whole image
+    int effort = 0;              // SetEffort; callers pass it to Apply
+    bool strict = false;         // SetStrict
 
-    // Starts `code` afresh (Initialise(1)) and sets these properties and the
-    // effort level on it. The image-side properties (zoom, mirror, region)
-    // are the caller's to apply to the image.
+    // Starts `code` afresh (Initialise(1)) and sets these properties, strict
+    // reads and the effort level on it (the explicit argument wins; callers
+    // pass `effort` where they have no reason to differ). The image-side
+    // properties (zoom, mirror, region) are the caller's to apply to the image.
     void Apply(CcDMCode& code, int effort = 0) const;
 };
 

@@ -6,7 +6,7 @@
 ...     print(symbol.text, symbol.corners)
 
 ``dorvane.read`` takes a numpy array (uint8, grey or RGB/RGBA), a Pillow image or
-the path of an image file, and returns the symbols it reads as ``Symbol``
+the path of an image file, and returns every symbol it reads as ``Symbol``
 objects (an empty list when there is none). The reading runs without the GIL,
 so threads read pictures side by side. ``python3 -m dorvane.batch`` reads many
 files on a Dask cluster.
@@ -88,11 +88,15 @@ def read(
         a Pillow image (modes L, RGB, RGBA, P, 1 and the like), or the path of
         an image file (str, bytes or os.PathLike), loaded as dmread loads it.
     effort: 0 reads with the classic chain alone (fastest, what the desktop
-        program does); 1 also samples a found but unreadable symbol a second
-        time; 2 is the best reader.
+        program does; one symbol at most); 1 also samples a found but
+        unreadable symbol a second time; 2 is the best reader, the detector
+        for photographs and scans, and returns every symbol of the picture.
+        Every read is strict, at every effort: it counts only when its error
+        correction leaves a safe margin against a wrong text.
     timeout_ms: time limit of a read in milliseconds, 0 for none.
     try_harder: when nothing is read, try again as dmread --try-harder does
-        (enlarged picture, smaller modules, mirrored picture).
+        (enlarged picture, smaller modules, mirrored picture; effort 0 then
+        reads at effort 1).
     module_size: smallest module looked for, in pixels (2 to 100; default 6).
     rows, columns: the symbol's size when known (both or neither).
     mirror: read the picture mirrored left to right.
@@ -100,9 +104,9 @@ def read(
     roi: (left, top, right, bottom) region to search, in pixels, y down from
         the top row, right and bottom excluded (like slicing).
 
-    Returns the symbols read, each with its text, bytes, size and corners in
-    the picture's coordinates (x right, y down); an empty list when none is
-    read. Raises TypeError for a picture of the wrong kind or dtype,
+    Returns every symbol read, in the order the reader found them, each with
+    its text, bytes, size and corners in the picture's coordinates (x right,
+    y down); an empty list when none is read. Raises TypeError for a picture of the wrong kind or dtype,
     ValueError for an unusable one (empty, too small, a closed image, an
     unreadable file) and FileNotFoundError for a path that does not exist.
     """

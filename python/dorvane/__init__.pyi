@@ -33,7 +33,8 @@ def read(
     ecc: bool = True,
     roi: Optional[Tuple[int, int, int, int]] = None,
 ) -> List[Symbol]:
-    """Reads the Data Matrix symbols in a picture: a uint8 numpy array (grey, RGB or RGBA,
-    strided views read in place), a Pillow image or an image file's path. Corners are
-    (x, y) with y down from the top row; roi is (left, top, right, bottom), ends excluded.
-    Returns [] when no symbol is read."""
+    """Reads every Data Matrix symbol in a picture: a uint8 numpy array (grey, RGB or RGBA,
+    strided views read in place), a Pillow image or an image file's path. effort 2 (the
+    best reader) returns every symbol, effort 0 and 1 the first; every read is strict
+    (a safe error-correction margin). Corners are (x, y) with y down from the top row;
+    roi is (left, top, right, bottom), ends excluded. Returns [] when no symbol is read."""

@@ -56,7 +56,7 @@ class Symbol:
         """The reader's status message of the read."""
     @property
     def read_time(self) -> float:
-        """Seconds the reader took."""
+        """Seconds the reader took over the picture (the same for every symbol of one read)."""
 
 def read_array(
     pixels: Any,  # any buffer of uint8: numpy array, memoryview
@@ -71,7 +71,7 @@ def read_array(
     ecc: bool = True,
     roi: Optional[Tuple[int, int, int, int]] = None,
 ) -> List[Symbol]:
-    """Reads the symbols in a uint8 buffer of shape (height, width) or (height, width, 3 or 4)."""
+    """Reads every symbol in a uint8 buffer of shape (height, width) or (height, width, 3 or 4)."""
 
 def read_file(
     path: bytes,
@@ -86,7 +86,7 @@ def read_file(
     ecc: bool = True,
     roi: Optional[Tuple[int, int, int, int]] = None,
 ) -> List[Symbol]:
-    """Reads the symbols in an image file (path as bytes), loaded as dmread loads it."""
+    """Reads every symbol in an image file (path as bytes), loaded as dmread loads it."""
 
 def expand_inputs(arguments: Sequence[bytes], recursive: bool = False) -> List[Tuple[bytes, str]]:
     """The (path, error) items dmread reads for its FILE and DIR arguments, in order."""
@@ -94,5 +94,6 @@ def expand_inputs(arguments: Sequence[bytes], recursive: bool = False) -> List[T
 def report_files(
     items: Sequence[Tuple[bytes, str]], prefix: bool = True, try_harder: bool = False
 ) -> List[Tuple[bool, bool, bytes, bytes, bytes]]:
-    """Reads (path, error) items as dmread does; for each: (loaded, decoded, JSON line,
-    results file line, text line), every line as dmread writes it."""
+    """Reads (path, error) items as dmread does; for each: (loaded, decoded, JSON lines
+    (one per symbol, or one for a file without a read), results file line (a result per
+    symbol), text lines (one per symbol)), as dmread writes them."""

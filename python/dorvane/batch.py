@@ -6,9 +6,11 @@
 PATH arguments are files or folders, expanded as dmread expands them. The files
 are read in partitions by the cluster's workers, which open them themselves
 (every worker must see the same paths, e.g. on shared storage). The output is
-dmread's, in input order: its text lines on standard output, or with --json
-its JSON lines ("-" for standard output), and with --csv its batch results
-file. Without --scheduler a local cluster of N worker processes is started.
+dmread's, in input order and with dmread's defaults (effort 2, strict reads,
+every symbol of a picture): its text lines on standard output (one per
+symbol), or with --json its JSON lines ("-" for standard output; one per
+symbol, or one for a file without a read), and with --csv its batch results
+file (one line per file, a result per symbol). Without --scheduler a local cluster of N worker processes is started.
 
 A worker that dies mid-run loses nothing: Dask reads its partitions again on
 another worker, and every file's result is written exactly once.
@@ -25,7 +27,9 @@ from typing import BinaryIO, Callable, Dict, List, Optional, Sequence, Tuple
 from . import _dorvane
 
 Item = Tuple[bytes, str]          # (path, why there is nothing to read, or "")
-Report = Tuple[bool, bool, bytes, bytes, bytes]   # loaded, decoded, JSON, results file, text line
+# loaded, decoded, JSON lines (one per symbol, or one for a file without a
+# read), results file line (a result per symbol), text lines (one per symbol)
+Report = Tuple[bool, bool, bytes, bytes, bytes]
 
 
 def expand(paths: Sequence[str], recursive: bool = False) -> List[Item]:

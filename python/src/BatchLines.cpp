@@ -5,6 +5,7 @@
 #include "Batch.h"
 #include "BatchResultsFile.h"
 #include "Inputs.h"
+#include "Options.h"
 #include "OutputLines.h"
 #include "ReaderSettings.h"
 
@@ -21,13 +22,13 @@ std::vector<PathItem> ExpandPaths(const std::vector<std::string>& arguments, boo
 std::vector<FileReport> ReportFiles(const std::vector<PathItem>& items, bool prefix, bool tryHarder)
 {
     ImageReadSession session;
-    const ReaderSettings settings;
+    const ReaderSettings settings = DmreadReaderSettings();
     std::vector<FileReport> reports;
     for (const PathItem& item : items) {
         const InputItem input{item.path, QString::fromStdString(item.error)};
         const ReadOutcome outcome = ReadItem(session, input, settings, tryHarder);
-        reports.push_back({outcome.loaded, outcome.decoded, JsonLine(outcome),
-                           dorvane::FormatBatchLine(CsvEntry(outcome)), TextLine(outcome, prefix)});
+        reports.push_back({outcome.loaded, outcome.decoded, JsonLines(outcome),
+                           dorvane::FormatBatchLine(CsvEntry(outcome)), TextLines(outcome, prefix)});
     }
     return reports;
 }

@@ -21,9 +21,9 @@ std::vector<PathItem> ExpandPaths(const std::vector<std::string>& arguments, boo
 struct FileReport {
     bool loaded = false;
     bool decoded = false;
-    std::string jsonLine;  // dmread --json's line, newline included
+    std::string jsonLines; // dmread --json's lines, one per symbol (one for no read), newlines included
     std::string csvLine;   // the results file's line (dmread --csv), CR LF included
-    std::string textLine;  // dmread's plain output line; empty when nothing was decoded
+    std::string textLines; // dmread's plain output lines, one per symbol; empty when nothing was decoded
 };
 
 // Reads the files one after the other with dmread's default reader settings

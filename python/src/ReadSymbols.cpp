@@ -16,26 +16,20 @@ namespace dorvane::python {
 
 namespace {
 
-// Every symbol the engine reads in the picture on `view`, in the order found.
-//
-// This is the one place where the module asks the engine for symbols. The
-// engine's Read answers the first symbol it finds; once CcDMRead::ReadAll
-// (every symbol of a picture) is there, the Read call below becomes that call
-// and every record it answers is taken.
-std::vector<ReadOutcome> ReadSymbols(CDib& view, const ReaderSettings& settings, int effort)
+// Every symbol the engine reads in the picture on `view`, in the order found:
+// the one place where the module asks the engine for symbols.
+ReadOutcome ReadSymbols(CDib& view, const ReaderSettings& settings)
 {
     CcDMRead reader;
     CcDMCode code;
-    settings.Apply(code, effort);
-    const int flags = reader.Read(&view, &code);
+    settings.Apply(code, settings.effort);
+    std::vector<std::unique_ptr<CcDMCode>> symbols;
+    const int flags = reader.ReadAll(&view, &code, symbols);
     ReadOutcome outcome;
-    TakeResults(flags, code, outcome);
+    TakeAllResults(flags, code, symbols, settings, outcome);
     outcome.totalReadTime = outcome.readTime;
     outcome.mirrored = settings.mirror;
-    std::vector<ReadOutcome> symbols;
-    if (outcome.decoded)
-        symbols.push_back(std::move(outcome));
-    return symbols;
+    return outcome;
 }
 
 // The region in the coordinates of the reader's view: y up from the bottom
@@ -91,10 +85,13 @@ ReaderSettings EngineSettings(const ReadRequest& request, int width, int height)
     return settings;
 }
 
-std::vector<Symbol> ToSymbols(const std::vector<ReadOutcome>& outcomes, int width, int height)
+// Every symbol read in the picture; none when nothing was.
+std::vector<Symbol> ToSymbols(const ReadOutcome& outcome, int width, int height)
 {
     std::vector<Symbol> symbols;
-    for (const ReadOutcome& o : outcomes)
+    if (!outcome.decoded)
+        return symbols;
+    for (const ReadOutcome& o : EachSymbol(outcome))
         symbols.push_back(ToSymbol(o, width, height));
     return symbols;
 }
@@ -103,11 +100,8 @@ std::vector<Symbol> ToSymbols(const std::vector<ReadOutcome>& outcomes, int widt
 std::vector<Symbol> ReadHarder(const DibImage& image, const ReadRequest& request)
 {
     ImageReadSession session;
-    const ReadOutcome outcome =
-        session.ReadImage(image, EngineSettings(request, image.width, image.height), true, request.effort);
-    if (!outcome.decoded)
-        return {};
-    return ToSymbols({outcome}, image.width, image.height);
+    const ReadOutcome outcome = session.ReadImage(image, EngineSettings(request, image.width, image.height), true);
+    return ToSymbols(outcome, image.width, image.height);
 }
 
 // Reads the picture attached to `view` as the request asks, without trying harder.
@@ -119,7 +113,7 @@ std::vector<Symbol> ReadView(CDib& view, const ReadRequest& request)
     const ReaderSettings settings = EngineSettings(request, width, height);
     if (settings.roi)
         view.SetRoi(*settings.roi);
-    return ToSymbols(ReadSymbols(view, settings, request.effort), width, height);
+    return ToSymbols(ReadSymbols(view, settings), width, height);
 }
 
 }  // namespace

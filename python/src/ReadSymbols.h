@@ -10,15 +10,17 @@
 
 #include "DibImage.h"
 #include "ImageRead.h"
+#include "Options.h"
 #include "PictureInput.h"
 #include "ReaderSettings.h"
 
 namespace dorvane::python {
 
 struct ReadRequest {
-    ReaderSettings settings;           // roi and mirror as the picture is given (see ToEngineRoi)
+    // dmread's: effort 2, strict reads; roi and mirror as the picture is
+    // given (see ToEngineRoi).
+    ReaderSettings settings = DmreadReaderSettings();
     std::optional<CRect> roi;          // left, top, right, bottom in picture coordinates, ends excluded
-    int effort = 2;
     bool tryHarder = false;
 };
 
@@ -42,7 +44,7 @@ struct Symbol {
     std::optional<StructuredAppend> structuredAppend;
     int status = 0;
     std::string report;
-    double readTime = 0.0;             // seconds, every attempt included
+    double readTime = 0.0;             // seconds, the picture's every attempt included
 };
 
 // Reads a picture given as a view of caller's pixels. Call without the GIL.

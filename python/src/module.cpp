@@ -33,9 +33,9 @@ ReadRequest MakeRequest(int effort, int timeoutMs, bool tryHarder, std::optional
     if (timeoutMs < 0)
         throw py::value_error("timeout_ms is 0 (no limit) or more, not " + std::to_string(timeoutMs));
     ReadRequest request;
-    request.effort = effort;
     request.tryHarder = tryHarder;
     ReaderSettings& s = request.settings;
+    s.effort = effort;
     s.timeout = timeoutMs;
     s.mirror = mirror;
     s.noEcc = !ecc;
@@ -188,13 +188,14 @@ PYBIND11_MODULE(_dorvane, m)
                       "The symbol's place in a structured-append set, or None.")
         .def_readonly("status", &Symbol::status, "The reader's status code of the read.")
         .def_readonly("report", &Symbol::report, "The reader's status message of the read.")
-        .def_readonly("read_time", &Symbol::readTime, "Seconds the reader took.")
+        .def_readonly("read_time", &Symbol::readTime,
+                      "Seconds the reader took over the picture (the same for every symbol of one read).")
         .def("__repr__", &Repr);
 
     DefineRead<py::buffer>(m, "read_array", "pixels", &ReadArray,
-                           "Reads the symbols in a uint8 buffer of shape (height, width) or (height, width, 3 or 4).");
+                           "Reads every symbol in a uint8 buffer of shape (height, width) or (height, width, 3 or 4).");
     DefineRead<py::bytes>(m, "read_file", "path", &ReadFile,
-                          "Reads the symbols in an image file (path as bytes), loaded as dmread loads it.");
+                          "Reads every symbol in an image file (path as bytes), loaded as dmread loads it.");
 
     m.def(
         "expand_inputs",
@@ -221,11 +222,12 @@ PYBIND11_MODULE(_dorvane, m)
             }
             std::vector<py::tuple> out;
             for (const FileReport& r : reports)
-                out.push_back(py::make_tuple(r.loaded, r.decoded, py::bytes(r.jsonLine), py::bytes(r.csvLine),
-                                             py::bytes(r.textLine)));
+                out.push_back(py::make_tuple(r.loaded, r.decoded, py::bytes(r.jsonLines), py::bytes(r.csvLine),
+                                             py::bytes(r.textLines)));
             return out;
         },
         py::arg("items"), py::arg("prefix") = true, py::arg("try_harder") = false,
-        "Reads (path, error) items as dmread does; for each: (loaded, decoded, JSON line, results file line, "
-        "text line), every line as dmread writes it.");
+        "Reads (path, error) items as dmread does; for each: (loaded, decoded, JSON lines (one per symbol, "
+        "or one for a file without a read), results file line, text lines (one per symbol)), as dmread writes "
+        "them.");
 }

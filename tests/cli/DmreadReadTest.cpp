@@ -158,16 +158,19 @@ TEST(DmreadRead, MirrorAndTryHarder)
 {
     TempDir dir;
     const QString mirrored = MirroredHello(dir);
-    EXPECT_EQ(RunDmread({mirrored}).exitCode, 1);
-    EXPECT_EQ(RunDmread({"--mirror", mirrored}).out, "Hello, Dorvane!\n");
+    // The photo detector (the default effort) reads either chirality as given.
+    EXPECT_EQ(RunDmread({mirrored}).out, "Hello, Dorvane!\n");
+    // The classic chain needs --mirror, or --try-harder's mirrored attempt.
+    EXPECT_EQ(RunDmread({"--effort", "0", mirrored}).exitCode, 1);
+    EXPECT_EQ(RunDmread({"--effort", "0", "--mirror", mirrored}).out, "Hello, Dorvane!\n");
     // No time limit: the attempts before the mirrored one share the image's
     // limit, and take seconds in a sanitizer build.
-    const DmreadRun harder = RunDmread({"--json", "--try-harder", "--timeout", "0", mirrored});
+    const DmreadRun harder = RunDmread({"--effort", "0", "--json", "--try-harder", "--timeout", "0", mirrored});
     EXPECT_EQ(harder.exitCode, 0);
     const auto j = nlohmann::json::parse(harder.out.toStdString());
     EXPECT_EQ(j["text"], "Hello, Dorvane!");
     EXPECT_EQ(j["attempt"], "mirrored");
-    const DmreadRun plain = RunDmread({"--try-harder", "--timeout", "0", mirrored});
+    const DmreadRun plain = RunDmread({"--effort", "0", "--try-harder", "--timeout", "0", mirrored});
     EXPECT_EQ(plain.out, "Hello, Dorvane!\n");
     EXPECT_TRUE(plain.err.contains("read by the attempt: mirrored")) << plain.err.toStdString();
 }

@@ -39,7 +39,7 @@ TEST(DmreadUsage, HelpListsTheReaderPropertiesWithTheirDefaults)
 {
     const DmreadRun run = RunDmread({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--max-pixels N=100000000", "--force", "--accept-unverified", "--edge-threshold N=20", "--module-size N=6", "--timeout MS=1000",
+    for (const char* option : {"--max-pixels N=100000000", "--effort 0|1|2=2", "--force", "--accept-unverified", "--edge-threshold N=20", "--module-size N=6", "--timeout MS=1000",
                                "--straightness N=0", "--rows N=0", "--columns N=0", "--gap N=0",
                                "--adaptive N=50", "--zoom", "--no-ecc", "--mirror", "--roi", "--try-harder",
                                "--json", "--csv", "--raw", "-r,", "-j,"})
@@ -79,6 +79,10 @@ TEST(DmreadUsage, ValuesOutOfRangeNameTheOptionAndTheRange)
         {{"--gap", ""}, "--gap: expected an integer from 0 to 100000"},
         {{"--gap", "-1"}, "--gap: value -1 is outside its range, 0 to 100000"},
         {{"--adaptive", "-1"}, "--adaptive: value -1 is outside its range, 0 to 100"},
+        {{"--effort", "3"}, "--effort: value 3 is outside its range, 0 to 2"},
+        {{"--effort", "-1"}, "--effort: value -1 is outside its range, 0 to 2"},
+        {{"--effort", ""}, "--effort: expected an integer from 0 to 2"},
+        {{"--effort", "best"}, "--effort: expected an integer from 0 to 2, not 'best'"},
         {{"--rows", ""}, "--rows: expected an integer from 0 to 144"},
         {{"--columns", "145"}, "--columns: value 145 is outside its range, 0 to 144"},
         {{"-j", "257"}, "--jobs: value 257 is outside its range, 1 to 256"},
@@ -96,6 +100,8 @@ TEST(DmreadUsage, ValuesOutOfRangeNameTheOptionAndTheRange)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     }
-    // Forced sizes that exist are taken.
+    // Forced sizes that exist are taken, and so is every effort.
     EXPECT_EQ(RunDmread({"--rows", "8", "--columns", "18", a}).exitCode, 1);
+    for (const char* effort : {"0", "1", "2"})
+        EXPECT_EQ(RunDmread({"--effort", effort, a}).exitCode, 1) << effort;
 }

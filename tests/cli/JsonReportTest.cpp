@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "JsonReport.h"
+#include "OutputLines.h"
 
 TEST(JsonReport, TextKeepsEveryByteAsPlainAscii)
 {
@@ -91,4 +94,65 @@ TEST(JsonReport, RecordOfAFileThatDidNotLoad)
     EXPECT_EQ(j["error"], "empty file");
     EXPECT_FALSE(j.contains("decoded"));
     EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+// A picture with several symbols: a JSON object, a text line and a result
+// each, in the order read, every one with the picture's own fields; a picture
+// without a read keeps its single object and its "No Read".
+TEST(OutputLines, OneLineAndOneResultPerSymbol)
+{
+    ReadOutcome o;
+    o.path = "/data/two.png";
+    o.loaded = true;
+    o.width = 300;
+    o.flags = 1;
+    o.attempt = "as given";
+    o.decoded = o.verified = true;
+    o.text = "first";
+    o.corners[0] = {10, 10};
+    o.figures.errorCount = 1;
+    SymbolOutcome second;
+    second.decoded = second.verified = true;
+    second.text = "sec,ond";
+    second.corners[0] = {200, 10};
+    second.figures.errorCount = 2;
+    o.moreSymbols.push_back(second);
+
+    std::vector<nlohmann::json> objects;
+    const std::string json = JsonLines(o);
+    for (size_t start = 0, end; (end = json.find('\n', start)) != std::string::npos; start = end + 1)
+        objects.push_back(nlohmann::json::parse(json.substr(start, end - start)));
+    ASSERT_EQ(objects.size(), 2u) << json;
+    const char* texts[] = {"first", "sec,ond"};
+    const int xs[] = {10, 200};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(objects[i]["file"], "/data/two.png");
+        EXPECT_EQ(objects[i]["text"], texts[i]);
+        EXPECT_EQ(objects[i]["corners"][0][0], xs[i]);
+        EXPECT_EQ(objects[i]["image"]["width"], 300);
+        EXPECT_EQ(objects[i]["attempt"], "as given");
+    }
+
+    EXPECT_EQ(TextLines(o, false), "first\nsec,ond\n");
+    EXPECT_EQ(TextLines(o, true), "/data/two.png: first\n/data/two.png: sec,ond\n");
+
+    const dorvane::BatchEntry entry = CsvEntry(o);
+    EXPECT_EQ(entry.file, "two.png");
+    ASSERT_EQ(entry.results.size(), 2u);
+    EXPECT_EQ(dorvane::FormatBatchLine(entry).substr(0, 60),
+              "\"/data\",\"two.png\",Result , \"first\",Module Size , (0x0),Read ");
+    EXPECT_NE(dorvane::FormatBatchLine(entry).find(",Result ,\" \"\"sec,ond\"\"\",Module Size , (0x0),"),
+              std::string::npos)
+        << dorvane::FormatBatchLine(entry);
+    EXPECT_EQ(entry.results[1].details[3], "Error bits corrected = 2");
+
+    ReadOutcome none;
+    none.path = "/data/blank.png";
+    none.loaded = true;
+    none.moreSymbols.push_back(second);   // never printed without a read of the picture
+    EXPECT_EQ(TextLines(none, true), "");
+    const std::string noneJson = JsonLines(none);
+    EXPECT_EQ(std::count(noneJson.begin(), noneJson.end(), '\n'), 1) << noneJson;
+    EXPECT_EQ(CsvEntry(none).results.size(), 1u);
+    EXPECT_FALSE(CsvEntry(none).results[0].text);
 }

@@ -8,6 +8,7 @@
 
 #include "DibImage.h"
 #include "ImageRead.h"
+#include "Options.h"
 #include "decoding/SymbolTable.h"
 #include "support/SymbolBuilder.h"
 #include "support/SymbolRenderer.h"
@@ -128,7 +129,7 @@ TrapTally ReadDegradedPictures(std::uint32_t first, int count, bool tryHarder, i
 {
     TrapTally tally;
     ImageReadSession session;
-    ReaderSettings settings;
+    ReaderSettings settings = DmreadReaderSettings();
     settings.timeout = timeout;
     for (std::uint32_t seed = first; seed < first + static_cast<std::uint32_t>(count); ++seed) {
         const TrapPicture picture = MakeTrapPicture(seed);
@@ -154,7 +155,7 @@ TrapTally ReadForcedSizes(int others, bool tryHarder, int timeout)
             o.moduleSize = 6.0;
             RenderedSymbol geometry;
             const GreyImage grey = RenderGrey(BuildAsciiSymbol(text, drawn).modules, o, geometry);
-            ReaderSettings settings;
+            ReaderSettings settings = DmreadReaderSettings();
             settings.timeout = timeout;
             settings.rows = dm::kSymbolTable[forced].rows;
             settings.columns = dm::kSymbolTable[forced].columns;

@@ -19,6 +19,7 @@ TEST(ReaderSettings, ApplySetsEveryProperty)
     s.noEcc = true;
     s.straightness = 40;
     s.gap = 11;
+    s.strict = true;
     CcDMCode code;
     s.Apply(code, 1);
     EXPECT_EQ(code.GetContrast(), 35);
@@ -31,6 +32,7 @@ TEST(ReaderSettings, ApplySetsEveryProperty)
     EXPECT_EQ(code.GetEffort(), 1);
     EXPECT_EQ(code.GetStraight(), 40);
     EXPECT_EQ(code.GetMaxGap(), 11);  // not the module size's own gap
+    EXPECT_EQ(code.GetStrict(), 1);
 }
 
 // Zeros keep the record's own choices: the size found automatically, the
@@ -49,6 +51,7 @@ TEST(ReaderSettings, DefaultsLeaveTheRecordsOwnChoices)
         CcDMCode code;
         code.SetStraight(90);
         code.SetEffort(2);
+        code.SetStrict(1);
         ReaderSettings s;
         s.rows = c.rows;
         s.columns = c.columns;
@@ -60,6 +63,7 @@ TEST(ReaderSettings, DefaultsLeaveTheRecordsOwnChoices)
         EXPECT_EQ(code.GetMaxGap(), c.expectGap);
         EXPECT_EQ(code.GetStraight(), 25);
         EXPECT_EQ(code.GetEffort(), 0);
+        EXPECT_EQ(code.GetStrict(), 0);
         EXPECT_EQ(code.GetErrorCorrectionFlag(), 1);
     }
 }

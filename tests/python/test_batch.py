@@ -22,7 +22,8 @@ FILES = 300
 @pytest.fixture(scope="module")
 def collection(tmp_path_factory):
     """300 files in a folder and a subfolder: copies of the examples, rendered
-    symbols, pictures without a symbol and files that are not pictures."""
+    symbols (some pictures with three), pictures without a symbol and files
+    that are not pictures."""
     root = tmp_path_factory.mktemp("collection")
     sub = root / "more"
     sub.mkdir()
@@ -34,6 +35,11 @@ def collection(tmp_path_factory):
         path = drawn / f"symbol-{i:02d}.png"
         Image.fromarray(pixels).convert("RGB" if i % 2 else "L").save(path)
         sources.append(path)
+    tiles = [render(drawn / f"tile-{i}.pgm", f"TILE {i}", module=5, rotate=40 * i, width=160, height=160)[0]
+             for i in range(3)]
+    path = drawn / "three-symbols.png"
+    Image.fromarray(numpy.hstack(tiles)).save(path)
+    sources.append(path)
     for i in range(6):   # no symbol: flat, gradient, stripes
         pixels = numpy.full((90, 120), 40 * i, numpy.uint8)
         pixels[:, :: i + 2] = 255 - 40 * i
@@ -75,7 +81,9 @@ def dmread_output(collection, tmp_path_factory):
         capture_output=True,
     )
     lines = result.stdout.splitlines(keepends=True)
-    assert len(lines) == FILES
+    # A line for each symbol, and one for each file without a read.
+    assert len({json.loads(line)["file"] for line in lines}) == FILES
+    assert len(lines) >= FILES
     return result.returncode, lines, csv.read_bytes()
 
 
@@ -125,4 +133,6 @@ def test_a_worker_killed_halfway_loses_nothing_and_doubles_nothing(collection, d
                           progress=kill_halfway)
     assert killed and killed[0][1] < FILES
     assert [i for i, _ in delivered] == list(range(FILES))
-    assert _without_times([line for _, line in delivered]) == _without_times(dmread_lines)
+    # A file's JSON holds a line for each of its symbols.
+    lines = [line for _, json_lines in delivered for line in json_lines.splitlines(keepends=True)]
+    assert _without_times(lines) == _without_times(dmread_lines)
