@@ -4,19 +4,11 @@
 
 namespace dorvane::detector {
 
-namespace {
-
-// The sizes every reader knows: 24 squares and 6 rectangles lead the table.
-constexpr int kClassicSizeCount = 30;
-
-}  // namespace
-
 SizeCatalogue SizeCatalogue::FromSymbolTable(bool withExtensions)
 {
     SizeCatalogue catalogue;
-    const int last = withExtensions ? dm::kSymbolSizeCount : (dm::kSymbolSizeCount < kClassicSizeCount
-                                                                  ? dm::kSymbolSizeCount
-                                                                  : kClassicSizeCount);
+    // The 30 ECC200 sizes lead the table, the rectangular extension sizes follow.
+    const int last = withExtensions ? dm::kTableSizeCount : dm::kSymbolSizeCount;
     for (int i = 0; i < last; ++i) {
         const dm::SymbolAttributes& a = dm::kSymbolTable[i];
         catalogue.Add({a.rows, a.columns, a.regionRows, a.regionColumns, i});

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DetectorTestSupport.h"
@@ -127,6 +128,23 @@ TEST(Detector, StopsAtTheSymbolLimitAndReusesItsWork)
     options.roi = {0, 0, 600, 200};
     EXPECT_EQ(det::DetectSymbols(run.dib, options, run.work).found, 2);
     EXPECT_EQ(run.work.Count(), 2);
+}
+
+// The catalogue the reader searches holds the 30 ECC200 sizes, and with
+// extensions the 18 rectangular extension sizes of the table after them, each
+// with its table row (a catalogue without them read no extension symbol).
+TEST(Detector, CatalogueFromTheTableHoldsTheExtensionSizes)
+{
+    const det::SizeCatalogue classic = det::SizeCatalogue::FromSymbolTable(false);
+    const det::SizeCatalogue all = det::SizeCatalogue::FromSymbolTable(true);
+    EXPECT_EQ(classic.Count(), dm::kSymbolSizeCount);
+    EXPECT_EQ(all.Count(), dm::kTableSizeCount);
+    EXPECT_EQ(classic.Find(20, 36), -1);
+    for (const auto& [rows, columns] : {std::pair{8, 48}, std::pair{20, 36}, std::pair{26, 64}}) {
+        const int at = all.Find(rows, columns);
+        ASSERT_GE(at, 0) << rows << " x " << columns;
+        EXPECT_EQ(all[at].tableIndex, dm::FindSymbolSize(rows, columns));
+    }
 }
 
 // Sizes beyond the decoder's table (the rectangular extension), given as
