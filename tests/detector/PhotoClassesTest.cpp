@@ -59,20 +59,10 @@ Scene Paint(const ModuleMatrix& m, const PhotoCase& c)
     for (int k : {2, 3})
         corners[k] = {mid.x + (1 - c.keystone) * (corners[k].x - mid.x),
                       mid.y + (1 - c.keystone) * (corners[k].y - mid.y)};
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    for (const Point2& p : corners) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
     const double margin = 6 * c.module + 8;
     const double gapNear = c.edge == Edge::FinderSides ? c.quiet * c.module : margin;
     const double gapFar = c.edge == Edge::TimingSides ? c.quiet * c.module : margin;
-    const int width = static_cast<int>(std::ceil(maxX - minX + gapNear + gapFar));
-    const int height = static_cast<int>(std::ceil(maxY - minY + gapNear + gapFar));
-    for (Point2& p : corners)
-        p = {p.x - minX + gapNear, p.y - minY + gapNear};
+    const auto [width, height] = FitOnCanvas(corners, gapNear, gapFar);
 
     PaintOptions o;
     // The picture's ground is the symbol's light colour: a symbol on a

@@ -33,19 +33,8 @@ struct PhotoCase {
 GreyImage Paint(const ModuleMatrix& m, const PhotoCase& c)
 {
     std::array<Point2, 4> corners = PlaceSymbol(m, {0, 0}, c.module, c.degrees);
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    for (const Point2& p : corners) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
     const double near = c.edge ? c.quiet * c.module : 6 * c.module + 8;
-    const double far = 6 * c.module + 8;
-    const int width = static_cast<int>(std::ceil(maxX - minX + near + far));
-    const int height = static_cast<int>(std::ceil(maxY - minY + near + far));
-    for (Point2& p : corners)
-        p = {p.x - minX + near, p.y - minY + near};
+    const auto [width, height] = FitOnCanvas(corners, near, 6 * c.module + 8);
     PaintOptions o;
     GreyImage image(width, height, static_cast<float>(o.lightLevel));
     o.corners = corners;

@@ -45,6 +45,21 @@ Point2 PaintedSymbol::ModuleCentre(int row, int column) const
     return frame.Apply({BendColumn(column + 0.5, columns, bendDegrees), row + 0.5});
 }
 
+std::array<int, 2> FitOnCanvas(std::array<Point2, 4>& corners, double gapNear, double gapFar)
+{
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (const Point2& p : corners) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    for (Point2& p : corners)
+        p = {p.x - minX + gapNear, p.y - minY + gapNear};
+    return {static_cast<int>(std::ceil(maxX - minX + gapNear + gapFar)),
+            static_cast<int>(std::ceil(maxY - minY + gapNear + gapFar))};
+}
+
 std::array<Point2, 4> PlaceSymbol(const ModuleMatrix& modules, Point2 centre, double moduleSize, double degrees,
                                   bool mirror)
 {

@@ -46,6 +46,11 @@ struct PaintedSymbol {
 std::array<Point2, 4> PlaceSymbol(const ModuleMatrix& modules, Point2 centre, double moduleSize, double degrees,
                                   bool mirror = false);
 
+// Moves the corners onto a canvas that leaves `gapNear` pixels before their
+// smallest x and y and `gapFar` after their largest; answers the canvas's
+// width and height.
+std::array<int, 2> FitOnCanvas(std::array<Point2, 4>& corners, double gapNear, double gapFar);
+
 // Paints the symbol and its quiet zone over whatever the canvas shows there.
 PaintedSymbol PaintSymbol(GreyImage& canvas, const ModuleMatrix& modules, const PaintOptions& options);
 
