@@ -101,6 +101,8 @@ public:
     {
         const SymbolFit& fit = fits[0];
         const SizeEntry& e = sizes[fit.slot];
+        if (fit.warped)
+            return BuildWarped(fit, out);
         std::array<PointF, 4> frame = fit.corners;
         const double pitch = MeanPitch(frame, e);
         const ModuleRect whole{0, 0, e.rows, e.columns};
@@ -187,6 +189,33 @@ public:
     }
 
 private:
+    // A symbol whose modules are spaced unevenly: one grid at the centres its
+    // timing sides measured, each region split into ink and ground by its
+    // own samples (the frame's levels come from the same uneven grid).
+    bool BuildWarped(const SymbolFit& fit, LocatedSymbol& out)
+    {
+        const SizeEntry& e = sizes[fit.slot];
+        SampleWarped(state.image, e, fit, state.greys);
+        if (FrameContrast(state.greys, e, darkInk) < kMinContrast)
+            return false;
+        RegionMaps maps;
+        SplitFrame(e, fit.corners, maps);
+        ThresholdGrid(state.image, e, maps, state.greys, darkInk, false, out.grid);
+        out.frameAgreement = FrameAgreement(out.grid, e);
+        if (out.frameAgreement < kMinFrameAgreement)
+            return false;
+        out.corners = fit.corners;
+        out.rows = e.rows;
+        out.columns = e.columns;
+        out.slot = fit.slot;
+        out.tableIndex = e.tableIndex;
+        out.lightOnDark = !darkInk;
+        out.mirrored = SignedArea(fit.corners) < 0;
+        out.modulePitch = MeanPitch(fit.corners, e);
+        out.alternativeCount = 0;
+        return true;
+    }
+
     DetectorWork::State& state;
     const SizeCatalogue& sizes;
     bool darkInk;

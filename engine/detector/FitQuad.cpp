@@ -113,6 +113,42 @@ double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, Po
     return covered / static_cast<double>(kCoverageBins - 4);
 }
 
+// Outlines at least this many times as long as they are wide are thin.
+constexpr double kThinOutline = 2.5;
+
+// The farthest points from a diagonal mark the corners of a squarish outline
+// well, but a thin one's diagonal runs almost along its long sides: a pixel
+// of jag there moves the farthest point far along the side, off the corner.
+// Each corner of a thin outline is taken again as the border point farthest
+// out in the direction between its two sides. `idx` stays in border order.
+void SharpenThinCorners(const std::vector<PixelPoint>& border, std::array<size_t, 4>& idx)
+{
+    std::array<PointF, 4> turn;
+    for (size_t k = 0; k < 4; ++k)
+        turn[k] = Centre(border[idx[k]]);
+    double shortest = 1e300, longest = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        const double side = Length(turn[(k + 1) % 4] - turn[k]);
+        shortest = std::min(shortest, side);
+        longest = std::max(longest, side);
+    }
+    if (!(shortest > 0) || longest < kThinOutline * shortest)
+        return;
+    for (size_t k = 0; k < 4; ++k) {
+        const PointF a = turn[k] - turn[(k + 3) % 4], b = turn[k] - turn[(k + 1) % 4];
+        const PointF out = (1.0 / Length(a)) * a + (1.0 / Length(b)) * b;
+        double reach = Dot(turn[k], out);
+        for (size_t i = 0; i < border.size(); ++i) {
+            const double r = Dot(Centre(border[i]), out);
+            if (r > reach) {
+                reach = r;
+                idx[k] = i;
+            }
+        }
+    }
+    std::sort(idx.begin(), idx.end());
+}
+
 // A symbol is part ink and part ground inside; a solid blob or an empty frame is not one.
 bool MixedInside(const PreparedImage& image, const std::array<PointF, 4>& corners, bool darkInk)
 {
@@ -169,10 +205,39 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
             id = i;
         }
     }
+    if (std::max(dc, -dd) >= minSide * 0.3 && std::min(dc, -dd) < std::max(minSide * 0.3, 0.25 * std::max(dc, -dd))) {
+        // (Almost) nothing on one side: the two points span a side, not a diagonal (a
+        // long, thin symbol whose corner between the timing sides is light
+        // lies nearer to its far neighbour than the other end does). The
+        // other two corners are the ends of the far side.
+        const double far = std::max(dc, -dd), sign = dc > -dd ? 1.0 : -1.0;
+        const PointF a = Centre(border[ia]), b = Centre(border[ib]);
+        const PointF along = (1.0 / std::max(1.0, Length(b - a))) * (b - a);
+        // Each end is the point farthest out both along the side and away from it.
+        double low = -1e300, high = -1e300;
+        for (size_t i = 0; i < border.size(); ++i) {
+            const PointF p = Centre(border[i]);
+            const double d = sign * diagonal.Distance(p);
+            if (d < 0.5 * far)
+                continue;
+            const double t = Dot(p - a, along);
+            if (d - t > low) {
+                low = d - t;
+                ic = i;
+            }
+            if (d + t > high) {
+                high = d + t;
+                id = i;
+            }
+        }
+        dc = far;
+        dd = -far;
+    }
     if (dc < minSide * 0.3 || -dd < minSide * 0.3)
         return false;
     std::array<size_t, 4> idx{ia, ib, ic, id};
     std::sort(idx.begin(), idx.end());
+    SharpenThinCorners(border, idx);
     if (idx[0] == idx[1] || idx[1] == idx[2] || idx[2] == idx[3])
         return false;
 

@@ -15,6 +15,8 @@ constexpr double kMinTimingMatch = 0.7;
 constexpr double kSureTimingMatch = 0.97;
 // The finder's solid sides must be ink nearly everywhere.
 constexpr double kMinSolidShare = 0.8;
+// Symbols at least this many times as long as they are high are thin.
+constexpr int kThinAspect = 3;
 
 // Share of timing modules seen as expected, or -1 when the solid sides fail
 // or the size is plainly wrong. Grey levels at the module centres, split at
@@ -61,6 +63,90 @@ double ScoreSize(const PreparedImage& image, const std::array<PointF, 4>& c, con
     return 1.0 - misses / static_cast<double>(n);
 }
 
+// Samples per module along a timing side when its transitions are measured.
+constexpr int kProfileSteps = 6;
+// A timing module measured this much shorter or longer than the even spacing is no module.
+constexpr double kMinRun = 0.4;
+constexpr double kMaxRun = 2.5;
+
+// The centres of the `modules` modules along a timing side, the first one
+// ink, from the transitions of a grey profile through their middle:
+// position(s) maps s (0 to modules, in module units from the side's start)
+// into the picture. Answers the profile's mean ink strength, or -1 when the
+// side does not show exactly `modules` alternating modules of plausible length.
+template <typename Position>
+double MeasureCentres(const PreparedImage& image, int modules, bool darkInk, Position&& position, float* centres)
+{
+    constexpr int kMaxSamples = 144 * kProfileSteps;
+    std::array<float, kMaxSamples> level;
+    const int n = std::min(kMaxSamples, modules * kProfileSteps);
+    double sum = 0;
+    for (int k = 0; k < n; ++k) {
+        const PointF p = position((k + 0.5) / kProfileSteps);
+        level[static_cast<size_t>(k)] = static_cast<float>(Inkness(image.Sample(p.x, p.y), darkInk));
+        sum += level[static_cast<size_t>(k)];
+    }
+    const double threshold = sum / n;
+    if (!(level[0] > threshold) || level[static_cast<size_t>(n - 1)] > threshold)
+        return -1;
+    // Module m runs from start to the next transition.
+    double start = 0;
+    int m = 0;
+    bool ink = true;
+    for (int k = 1; k <= n; ++k) {
+        const bool now = k < n && level[static_cast<size_t>(k)] > threshold;
+        if (k < n && now == ink)
+            continue;
+        const double end = k < n ? static_cast<double>(k) / kProfileSteps : modules;
+        if (m >= modules || end - start < kMinRun || end - start > kMaxRun)
+            return -1;
+        centres[m++] = static_cast<float>(0.5 * (start + end));
+        start = end;
+        ink = now;
+    }
+    return m == modules ? threshold : -1;
+}
+
+// The timing match of size `e` on a frame whose modules are not evenly
+// spaced: the module centres from each timing side's transitions, the solid
+// sides checked at those centres. -1 when the timing sides do not count out
+// the size's rows and columns.
+double ScoreWarped(const PreparedImage& image, const std::array<PointF, 4>& c, const SizeEntry& e, bool darkInk,
+                   SymbolFit& fit)
+{
+    if (e.rows > static_cast<int>(fit.rowCentres.size()) || e.columns > static_cast<int>(fit.columnCentres.size()))
+        return -1;
+    ProjectiveMap map;
+    if (!map.Set(e.columns, e.rows, c))
+        return -1;
+    const double rowLevel = MeasureCentres(image, e.columns, darkInk, [&](double s) { return map.Apply(s, 0.5); },
+                                           fit.columnCentres.data());
+    if (rowLevel < 0)
+        return -1;
+    // The timing column counted from the bottom, where its first module is ink.
+    std::array<float, 144> fromBottom;
+    const double columnLevel = MeasureCentres(
+        image, e.rows, darkInk, [&](double s) { return map.Apply(e.columns - 0.5, e.rows - s); }, fromBottom.data());
+    if (columnLevel < 0)
+        return -1;
+    for (int i = 0; i < e.rows; ++i)
+        fit.rowCentres[static_cast<size_t>(i)] = static_cast<float>(e.rows) - fromBottom[static_cast<size_t>(e.rows - 1 - i)];
+    const double threshold = 0.5 * (rowLevel + columnLevel);
+    int solid = 0;
+    for (int i = 0; i < e.rows; ++i) {
+        const PointF p = map.Apply(0.5, fit.rowCentres[static_cast<size_t>(i)]);
+        solid += Inkness(image.Sample(p.x, p.y), darkInk) > threshold ? 1 : 0;
+    }
+    for (int j = 0; j < e.columns; ++j) {
+        const PointF p = map.Apply(fit.columnCentres[static_cast<size_t>(j)], e.rows - 0.5);
+        solid += Inkness(image.Sample(p.x, p.y), darkInk) > threshold ? 1 : 0;
+    }
+    if (solid < kMinSolidShare * (e.rows + e.columns))
+        return -1;
+    fit.warped = true;
+    return solid / static_cast<double>(e.rows + e.columns);
+}
+
 PointF OnLine(const Line& line, PointF p)
 {
     return p - line.Distance(p) * line.normal;
@@ -101,6 +187,17 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
     const double best = *std::max_element(vertexScore.begin(), vertexScore.end());
     // Straightest corner first; once a size matches (nearly) perfectly the
     // other corners, whose far sides would be solid, need no timing scans.
+    // The frames whose timing sides were found, for a second look when no
+    // size fits them evenly.
+    std::array<std::array<PointF, 4>, 8> frames;
+    int frameCount = 0;
+    auto plausible = [&](const std::array<PointF, 4>& c, const SizeEntry& e) {
+        const double alongRows = 0.5 * (Length(c[0] - c[1]) + Length(c[3] - c[2]));
+        const double alongColumns = 0.5 * (Length(c[1] - c[2]) + Length(c[0] - c[3]));
+        const double pitchRows = alongRows / e.rows, pitchColumns = alongColumns / e.columns;
+        const double ratio = pitchRows / pitchColumns;
+        return std::min(pitchRows, pitchColumns) >= 0.85 * minModule && ratio <= 1.7 && ratio >= 1 / 1.7;
+    };
     std::array<int, 4> order{0, 1, 2, 3};
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return vertexScore[a] > vertexScore[b]; });
     for (const int k : order) {
@@ -129,25 +226,47 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
             SymbolFit fit;
             fit.corners = {frame[turn ? 2 : 0], frame[1], frame[turn ? 0 : 2], frame[3]};
             const auto& c = fit.corners;
-            const double alongRows = 0.5 * (Length(c[0] - c[1]) + Length(c[3] - c[2]));
-            const double alongColumns = 0.5 * (Length(c[1] - c[2]) + Length(c[0] - c[3]));
+            if (frameCount < static_cast<int>(frames.size()))
+                frames[static_cast<size_t>(frameCount++)] = c;
             for (int slot = 0; slot < sizes.Count(); ++slot) {
                 const SizeEntry& e = sizes[slot];
-                const double pitchRows = alongRows / e.rows, pitchColumns = alongColumns / e.columns;
-                if (std::min(pitchRows, pitchColumns) < 0.85 * minModule)
+                if (!plausible(c, e))
                     continue;
-                const double ratio = pitchRows / pitchColumns;
-                if (ratio > 1.7 || ratio < 1 / 1.7)
-                    continue;
-                const double match = ScoreSize(image, c, e, darkInk);
+                double match = ScoreSize(image, c, e, darkInk);
+                SymbolFit sized = fit;
+                if (match < kMinTimingMatch && e.columns >= kThinAspect * e.rows) {
+                    // The short sides of a long, thin symbol are too short to
+                    // measure its perspective: a small error in the corner
+                    // between the timing sides bends the grid along the long
+                    // side by a module or more. Take the parallelogram instead.
+                    sized.corners[3] = c[0] + c[2] - c[1];
+                    match = ScoreSize(image, sized.corners, e, darkInk);
+                }
                 if (match < kMinTimingMatch)
                     continue;
-                fit.slot = slot;
-                fit.timingMatch = match;
-                Keep(fits, count, fit);
+                sized.slot = slot;
+                sized.timingMatch = match;
+                Keep(fits, count, sized);
             }
         }
     }
+    // No size fits evenly: the modules may be spaced unevenly (a stretched
+    // print, a bend), so count them along the timing sides instead.
+    for (int f = 0; f < frameCount && count == 0; ++f)
+        for (int slot = 0; slot < sizes.Count(); ++slot) {
+            const SizeEntry& e = sizes[slot];
+            if (!plausible(frames[static_cast<size_t>(f)], e))
+                continue;
+            SymbolFit& fit = fits[static_cast<size_t>(count)];
+            fit.corners = frames[static_cast<size_t>(f)];
+            const double match = ScoreWarped(image, fit.corners, e, darkInk, fit);
+            if (match < kMinTimingMatch)
+                continue;
+            fit.slot = slot;
+            fit.timingMatch = match;
+            if (++count == static_cast<int>(fits.size()))
+                break;
+        }
     return count;
 }
 

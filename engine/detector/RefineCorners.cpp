@@ -67,9 +67,25 @@ FrameLevels MeasureFrame(const PreparedImage& image, const std::array<PointF, 4>
     return levels;
 }
 
+namespace {
+
+// How far p lies outside the picture, 0 inside.
+double Outside(const PreparedImage& image, PointF p)
+{
+    return std::max({0.0, -p.x, -p.y, p.x - image.width, p.y - image.height});
+}
+
+}  // namespace
+
 void RefineCorners(const PreparedImage& image, const ModuleRect& part, const SizeEntry& size, bool darkInk,
                    double pitch, std::array<PointF, 4>& corners)
 {
+    // Beyond the picture's edge the samples repeat its border pixels, so the
+    // contrast cannot tell where a symbol that touches the edge ends: no
+    // corner is moved further out than it was.
+    std::array<double, 4> outside{};
+    for (int k = 0; k < 4; ++k)
+        outside[k] = std::max(0.5, Outside(image, corners[k]));
     double best = MeasureFrame(image, corners, part, size, darkInk).Contrast();
     constexpr PointF kMoves[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (double step : {0.3 * pitch, 0.15 * pitch, 0.075 * pitch}) {
@@ -79,6 +95,10 @@ void RefineCorners(const PreparedImage& image, const ModuleRect& part, const Siz
                 for (const PointF& m : kMoves) {
                     const PointF keep = corners[k];
                     corners[k] = keep + step * m;
+                    if (Outside(image, corners[k]) > outside[k]) {
+                        corners[k] = keep;
+                        continue;
+                    }
                     const double c = MeasureFrame(image, corners, part, size, darkInk).Contrast();
                     if (c > best) {
                         best = c;

@@ -37,6 +37,39 @@ void SampleGreys(const PreparedImage& image, const SizeEntry& e, const RegionMap
     }
 }
 
+void SampleWarped(const PreparedImage& image, const SizeEntry& e, const SymbolFit& fit, std::vector<float>& greys)
+{
+    greys.assign(static_cast<size_t>(e.rows) * e.columns, 0.0f);
+    ProjectiveMap map;
+    if (!map.Set(e.columns, e.rows, fit.corners))
+        return;
+    for (int r = 0; r < e.rows; ++r)
+        for (int c = 0; c < e.columns; ++c) {
+            const PointF p = map.Apply(fit.columnCentres[static_cast<size_t>(c)], fit.rowCentres[static_cast<size_t>(r)]);
+            greys[static_cast<size_t>(r) * e.columns + c] = image.Sample(p.x, p.y);
+        }
+}
+
+double FrameContrast(const std::vector<float>& greys, const SizeEntry& e, bool darkInk)
+{
+    const int br = e.BlockRows(), bc = e.BlockColumns();
+    double ink = 0, ground = 0;
+    int inkCount = 0, groundCount = 0;
+    for (int r = 0; r < e.rows; ++r)
+        for (int c = 0; c < e.columns; ++c) {
+            const int expected = FixedModule(r % br, c % bc, br, bc);
+            const double v = Inkness(greys[static_cast<size_t>(r) * e.columns + c], darkInk);
+            if (expected == 1) {
+                ink += v;
+                ++inkCount;
+            } else if (expected == 0) {
+                ground += v;
+                ++groundCount;
+            }
+        }
+    return inkCount && groundCount ? ink / inkCount - ground / groundCount : 0;
+}
+
 void ThresholdGrid(const PreparedImage& image, const SizeEntry& e, const RegionMaps& maps,
                    const std::vector<float>& greys, bool darkInk, bool byFrame, ModuleGrid& grid)
 {

@@ -24,6 +24,14 @@ void SplitFrame(const SizeEntry& size, const std::array<PointF, 4>& corners, Reg
 // Grey level at every module centre, row-major.
 void SampleGreys(const PreparedImage& image, const SizeEntry& size, const RegionMaps& maps, std::vector<float>& greys);
 
+// Grey level at every module centre of a warped fit (SymbolFit::warped): the
+// centres the timing sides measured, through one map of the whole frame.
+void SampleWarped(const PreparedImage& image, const SizeEntry& size, const SymbolFit& fit, std::vector<float>& greys);
+
+// Ink strength of the fixed modules that must be ink less that of those that
+// must be ground, from the greys.
+double FrameContrast(const std::vector<float>& greys, const SizeEntry& size, bool darkInk);
+
 // Modules from the greys: per region, the threshold halfway between the ink
 // and ground levels of its fixed modules (byFrame), or the threshold that
 // splits all its samples into two groups best.

@@ -18,6 +18,13 @@ struct SymbolFit {
     std::array<PointF, 4> corners;
     int slot = -1;
     double timingMatch = 0;    // share of timing modules seen as expected
+    // Modules spaced unevenly along the timing sides (a stretched or bent
+    // print): the centre of every column along the timing row and of every
+    // row along the timing column, in module units of the frame's map, as
+    // the timing pattern's own transitions place them.
+    bool warped = false;
+    std::array<float, 144> columnCentres{};
+    std::array<float, 144> rowCentres{};
 };
 
 // The two best frames of distinct sizes, best first; answers how many there are.

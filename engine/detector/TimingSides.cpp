@@ -12,6 +12,37 @@ namespace {
 constexpr int kScans = 96;
 constexpr double kBand = 1.2;
 
+// Fits a line through the hits `use` marks, dropping those that fall into a
+// gap (inside the line) and, from the third round on, those beyond it, and
+// refitting. True when at least `minimum` hits are left on the line
+// (kScans / 6 unless told).
+bool FitHits(const std::array<PointF, kScans>& hits, int count, PointF outward, std::array<bool, kScans>& use,
+             Line& line, int minimum = kScans / 6)
+{
+    for (int round = 0; round < 6; ++round) {
+        LineSums sums;
+        for (int i = 0; i < count; ++i)
+            if (use[i])
+                sums.Add(hits[i]);
+        Line fitted;
+        if (!sums.Fit(outward, fitted))
+            return false;
+        line = fitted;
+        bool dropped = false;
+        for (int i = 0; i < count; ++i) {
+            const double d = line.Distance(hits[i]);
+            // Gaps fall inside; after the first rounds also whatever lies beyond.
+            if (use[i] && (d < -kBand || (round >= 2 && d > 2 * kBand))) {
+                use[i] = false;
+                dropped = true;
+            }
+        }
+        if (!dropped)
+            break;
+    }
+    return std::count(use.begin(), use.begin() + count, true) >= std::max(2, minimum);
+}
+
 // The side through `start` running along `along` for about `length`, its
 // outside towards `outward`.
 // `across` is the length of the sides it meets, which bounds how far a scan
@@ -44,28 +75,26 @@ bool FindSide(const PreparedImage& image, bool darkInk, PointF start, PointF alo
     }
     if (count < kScans / 4)
         return false;
-    for (int round = 0; round < 6; ++round) {
-        LineSums sums;
-        for (int i = 0; i < count; ++i)
-            if (use[i])
-                sums.Add(hits[i]);
-        Line fitted;
-        if (!sums.Fit(outward, fitted))
-            return false;
-        line = fitted;
-        bool dropped = false;
-        for (int i = 0; i < count; ++i) {
-            const double d = line.Distance(hits[i]);
-            // Gaps fall inside; after the first rounds also whatever lies beyond.
-            if (use[i] && (d < -kBand || (round >= 2 && d > 2 * kBand))) {
-                use[i] = false;
-                dropped = true;
-            }
-        }
-        if (!dropped)
-            break;
+    if (FitHits(hits, count, outward, use, line))
+        return true;
+    // The first fit leaned into the gaps (light timing modules with light
+    // data behind them along one stretch of the side) and lost the edge.
+    // Start again from the outermost hit of every short stretch, which lies on
+    // a dark timing module's edge wherever the stretch holds one.
+    use.fill(false);
+    constexpr int kStretch = 8;
+    for (int first = 0; first < count; first += kStretch) {
+        int outermost = first;
+        for (int i = first + 1; i < std::min(count, first + kStretch); ++i)
+            if (Dot(hits[i] - hits[outermost], outward) > 0)
+                outermost = i;
+        use[outermost] = true;
     }
-    return std::count(use.begin(), use.begin() + count, true) >= kScans / 6;
+    if (!FitHits(hits, count, outward, use, line, 0))
+        return false;
+    for (int i = 0; i < count; ++i)
+        use[i] = std::fabs(line.Distance(hits[i])) <= kBand;
+    return FitHits(hits, count, outward, use, line);
 }
 
 }  // namespace

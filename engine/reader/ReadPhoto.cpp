@@ -29,12 +29,72 @@ constexpr double kForcedFrameAgreement = 0.9;
 // Symbols of one picture whose areas are kept to skip a second reading.
 constexpr int kMaxPhotoSymbols = 32;
 
-Quad QuadOf(const det::LocatedSymbol& s)
+// The part of the view the detector reads. A region of interest can never
+// hold the view's last column and row (the default one leaves them out), so
+// one that reaches as far as a region can takes them in too: a symbol that
+// touches the picture's edge keeps its outer modules.
+CRect PhotoRegion(const CDib& image)
+{
+    CRect roi = image.GetRoi();
+    if (roi.right == image.GetWidth() - 1)
+        roi.right = image.GetWidth();
+    if (roi.bottom == image.GetHeight() - 1)
+        roi.bottom = image.GetHeight();
+    return roi;
+}
+
+// Where a picture's modules may be as small as one pixel, the detector also
+// reads it enlarged this many times, when the region of interest is at most
+// kEnlargePixels: a few hundred thousand pixels at most, and only when
+// nothing was read at the picture's own size.
+constexpr int kEnlarge = 3;
+constexpr long long kEnlargePixels = 160LL * 160LL;
+
+// Where the detector's coordinates lie in the picture: p * scale + offset.
+struct PhotoPlace {
+    double scale = 1;
+    double offsetX = 0;
+    double offsetY = 0;
+    det::PointF At(det::PointF p) const { return {p.x * scale + offsetX, p.y * scale + offsetY}; }
+};
+
+Quad QuadOf(const det::LocatedSymbol& s, const PhotoPlace& place)
 {
     Quad q;
-    for (size_t k = 0; k < 4; ++k)
-        q[k] = {s.corners[k].x, s.corners[k].y};
+    for (size_t k = 0; k < 4; ++k) {
+        const det::PointF p = place.At(s.corners[k]);
+        q[k] = {p.x, p.y};
+    }
     return q;
+}
+
+// The region `roi` of an 8-bit view, enlarged kEnlarge times by bilinear
+// interpolation into `out` (top row first), or false for any other view.
+bool Enlarge(const CDib& image, const CRect& roi, std::vector<std::uint8_t>& out)
+{
+    const int w = roi.right - roi.left, h = roi.bottom - roi.top;
+    if (w < 2 || h < 2 || !image.GreyRow(roi.top) || !image.GreyRow(roi.bottom - 1))
+        return false;
+    const int ew = w * kEnlarge, eh = h * kEnlarge;
+    out.resize(static_cast<size_t>(ew) * static_cast<size_t>(eh));
+    for (int row = 0; row < eh; ++row) {
+        // Row `row` from the top is y-up (eh - 1 - row) of the enlarged region.
+        const double fy = std::clamp((eh - 1 - row + 0.5) / kEnlarge - 0.5, 0.0, h - 1.0);
+        const int y0 = std::min(static_cast<int>(fy), h - 2);
+        const double ay = fy - y0;
+        const std::uint8_t* below = image.GreyRow(roi.top + y0) + roi.left;
+        const std::uint8_t* above = image.GreyRow(roi.top + y0 + 1) + roi.left;
+        std::uint8_t* dst = &out[static_cast<size_t>(row) * static_cast<size_t>(ew)];
+        for (int x = 0; x < ew; ++x) {
+            const double fx = std::clamp((x + 0.5) / kEnlarge - 0.5, 0.0, w - 1.0);
+            const int x0 = std::min(static_cast<int>(fx), w - 2);
+            const double ax = fx - x0;
+            const double b = below[x0] + ax * (below[x0 + 1] - below[x0]);
+            const double a = above[x0] + ax * (above[x0 + 1] - above[x0]);
+            dst[x] = static_cast<std::uint8_t>(b + ay * (a - b) + 0.5);
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -42,6 +102,7 @@ Quad QuadOf(const det::LocatedSymbol& s)
 // A read of one grid that passed: its codewords' outcome and its text in
 // trialText.
 struct ReadState::PhotoTrial {
+    PhotoPlace Place;
     int TableIndex = -1;
     decoding::CodewordRead Read;
     decoding::DecodedText Decoded;
@@ -108,10 +169,12 @@ void ReadState::WritePhotoRead(Record& target, const det::LocatedSymbol& s, cons
 {
     const SymbolAttributes& a = kSymbolTable[trial.TableIndex];
     CPoint corners[4];
-    for (size_t k = 0; k < 4; ++k)
-        corners[k] = {static_cast<int>(std::floor(s.corners[k].x)), static_cast<int>(std::floor(s.corners[k].y))};
+    for (size_t k = 0; k < 4; ++k) {
+        const det::PointF p = trial.Place.At(s.corners[k]);
+        corners[k] = {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
+    }
     target.SetCorners(corners);
-    const int pitch = static_cast<int>(s.modulePitch * 1000 + 0.5);
+    const int pitch = static_cast<int>(s.modulePitch * trial.Place.scale * 1000 + 0.5);
     target.SetModuleSize({pitch, pitch});
     target.SetSize({a.columns, a.rows});
     target.SetErrorCount(trial.Read.ErrorCount);
@@ -133,7 +196,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     const int timeout = record->Timeout();
     options.timeLimitMs =
         timeout > 0 ? std::max(1, timeout - static_cast<int>(limit.ElapsedSeconds() * 1000)) : 0;
-    options.roi = image->GetRoi();
+    options.roi = PhotoRegion(*image);
     options.sizes = &photoSizes;
     if (!record->AutoSize()) {
         const int index = FindSymbolSize(record->Size().cy, record->Size().cx);
@@ -164,61 +227,94 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     if (outcome.found > 0)
         record->RaiseProgress(kValidSizeFound);
 
-    // Each further symbol starts from the caller's settings as they were.
-    std::unique_ptr<CcDMCode> settings;
-    if (all && photoWork.Count() > 1 && WithinMemory([&] { settings = std::make_unique<CcDMCode>(); }))
-        Record::Copy(code, *settings);
-    const int fnc1 = record->Fnc1();
+    // Reads the symbols the detector left in photoWork, placed in the picture
+    // by `place`; answers how many were read (the first only, without `all`).
     int read = 0;
     std::array<Quad, kMaxPhotoSymbols> readQuads{};
+    auto readLocated = [&](const PhotoPlace& place) {
+        // Each further symbol starts from the caller's settings as they were.
+        std::unique_ptr<CcDMCode> settings;
+        if (all && photoWork.Count() > 1 && WithinMemory([&] { settings = std::make_unique<CcDMCode>(); }))
+            Record::Copy(code, *settings);
+        const int fnc1 = record->Fnc1();
+        for (const det::LocatedSymbol& s : photoWork) {
+            if (limit.Expired())
+                break;
+            const Quad quad = QuadOf(s, place);
+            // A symbol met twice (both polarities, overlapping outlines) is read once.
+            geometry::PointD centre{0, 0};
+            for (const geometry::PointD& p : quad)
+                centre = {centre.x + p.x / 4, centre.y + p.y / 4};
+            bool seen = false;
+            for (int i = 0; i < read && i < kMaxPhotoSymbols; ++i)
+                seen = seen || QuadContains(readQuads[static_cast<size_t>(i)], centre);
+            if (seen || larger.Encloses(quad, 0))
+                continue;
+            PhotoTrial trial;
+            trial.Place = place;
+            if (!DecodeLocated(s, fnc1, trial)) {
+                record->RaiseProgress(kBytesExtracted);
+                record->SetError(ReadStatus::TooManyErrors);
+                continue;
+            }
+            if (read < static_cast<int>(readQuads.size()))
+                readQuads[static_cast<size_t>(read)] = quad;
+            if (read++ == 0) {
+                WritePhotoRead(*record, s, trial);
+                saPosition = trial.Decoded.SAPosition;
+                saTotal = trial.Decoded.SATotal;
+                saFileId = trial.Decoded.SAFileID;
+                if (!all)
+                    return;
+                continue;
+            }
+            if (!settings)
+                break;
+            std::unique_ptr<CcDMCode> extra;
+            if (!WithinMemory([&] {
+                    extra = std::make_unique<CcDMCode>();
+                    all->reserve(all->size() + 1);
+                }))
+                break;
+            Record::Copy(*settings, *extra);
+            Record target(*extra);
+            target.StartProgress();
+            WritePhotoRead(target, s, trial);
+            if (trial.Decoded.SATotal != 0)
+                target.AddToSet(trial.Decoded.SAPosition, trial.Decoded.SATotal, trial.Decoded.SAFileID);
+            all->push_back(std::move(extra));
+        }
+    };
     larger.Clear();
     for (const det::LocatedSymbol& s : photoWork)
-        larger.Remember(QuadOf(s), 0);
-    for (const det::LocatedSymbol& s : photoWork) {
-        if (limit.Expired())
-            break;
-        const Quad quad = QuadOf(s);
-        // A symbol met twice (both polarities, overlapping outlines) is read once.
-        geometry::PointD centre{0, 0};
-        for (const geometry::PointD& p : quad)
-            centre = {centre.x + p.x / 4, centre.y + p.y / 4};
-        bool seen = false;
-        for (int i = 0; i < read && i < kMaxPhotoSymbols; ++i)
-            seen = seen || QuadContains(readQuads[static_cast<size_t>(i)], centre);
-        if (seen || larger.Encloses(quad, 0))
-            continue;
-        PhotoTrial trial;
-        if (!DecodeLocated(s, fnc1, trial)) {
-            record->RaiseProgress(kBytesExtracted);
-            record->SetError(ReadStatus::TooManyErrors);
-            continue;
+        larger.Remember(QuadOf(s, {}), 0);
+    readLocated({});
+
+    // Nothing read in a small picture: its modules may be too small for the
+    // detector (down to one pixel). Once more on the picture enlarged.
+    const CRect roi = options.roi;
+    const long long roiPixels = static_cast<long long>(std::max(0, roi.right - roi.left)) *
+                                static_cast<long long>(std::max(0, roi.bottom - roi.top));
+    if (read == 0 && roiPixels <= kEnlargePixels && !outcome.timedOut && !limit.Expired()) {
+        std::vector<std::uint8_t> enlarged;
+        det::DetectorOutcome second;
+        const bool done = WithinMemory([&] {
+            if (!Enlarge(*image, roi, enlarged))
+                return;
+            const int ew = (roi.right - roi.left) * kEnlarge, eh = (roi.bottom - roi.top) * kEnlarge;
+            det::DetectorOptions again = options;
+            again.roi = {0, 0, 0, 0};
+            again.timeLimitMs = timeout > 0
+                                    ? std::max(1, timeout - static_cast<int>(limit.ElapsedSeconds() * 1000))
+                                    : 0;
+            second = det::DetectSymbols(det::GreyView{enlarged.data(), ew, eh, ew}, again, photoWork);
+        });
+        if (done && second.found > 0) {
+            record->RaiseProgress(kValidSizeFound);
+            outcome.found += second.found;
+            outcome.timedOut = second.timedOut;
+            readLocated({1.0 / kEnlarge, static_cast<double>(roi.left), static_cast<double>(roi.top)});
         }
-        if (read < static_cast<int>(readQuads.size()))
-            readQuads[static_cast<size_t>(read)] = quad;
-        if (read++ == 0) {
-            WritePhotoRead(*record, s, trial);
-            saPosition = trial.Decoded.SAPosition;
-            saTotal = trial.Decoded.SATotal;
-            saFileId = trial.Decoded.SAFileID;
-            if (!all)
-                return ReadStatus::Ok;
-            continue;
-        }
-        if (!settings)
-            break;
-        std::unique_ptr<CcDMCode> extra;
-        if (!WithinMemory([&] {
-                extra = std::make_unique<CcDMCode>();
-                all->reserve(all->size() + 1);
-            }))
-            break;
-        Record::Copy(*settings, *extra);
-        Record target(*extra);
-        target.StartProgress();
-        WritePhotoRead(target, s, trial);
-        if (trial.Decoded.SATotal != 0)
-            target.AddToSet(trial.Decoded.SAPosition, trial.Decoded.SATotal, trial.Decoded.SAFileID);
-        all->push_back(std::move(extra));
     }
     if (read > 0)
         return ReadStatus::Ok;
