@@ -28,13 +28,14 @@ struct PhotoCase {
     double quiet = 3;  // modules; the picture's edge follows at once when edge is set
     bool edge = false;
     Polarity polarity = Polarity::DarkOnLight;
+    bool allEdges = false;  // with edge: the picture ends after the quiet zone on all four sides
 };
 
 GreyImage Paint(const ModuleMatrix& m, const PhotoCase& c)
 {
     std::array<Point2, 4> corners = PlaceSymbol(m, {0, 0}, c.module, c.degrees);
     const double near = c.edge ? c.quiet * c.module : 6 * c.module + 8;
-    const auto [width, height] = FitOnCanvas(corners, near, 6 * c.module + 8);
+    const auto [width, height] = FitOnCanvas(corners, near, c.allEdges ? near : 6 * c.module + 8);
     PaintOptions o;
     GreyImage image(width, height, static_cast<float>(o.lightLevel));
     o.corners = corners;
@@ -60,6 +61,12 @@ const PhotoCase kCases[] = {
     {"2 px modules", 9, 2, 12, 0, 0, 0.5},
     {"1.5 px modules", 9, 1.5, 0, 0, 0, 0.3},
     {"rectangle 16x48", 29, 4, -20},
+    // The symbol is the whole picture, its timing sides in the last row and column.
+    {"symbol filling the picture", 26, 2, 0, 0, 0, 0.3, 0, true, Polarity::DarkOnLight, true},
+    {"1 px modules in a small picture", 1, 1, 0, 0, 0, 0.3, 1, true, Polarity::DarkOnLight, true},
+    // One region bent so far that no straight grid fits its timing row.
+    {"single region bent", 3, 4, 0, 60, 0, 0.4},
+    {"single region bent and turned", 3, 4, 30, 60, 0, 0.4},
 };
 
 class EffortTwo : public testing::TestWithParam<PhotoCase> {};
