@@ -214,6 +214,7 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
         const PointF a = Centre(border[ia]), b = Centre(border[ib]);
         const PointF along = (1.0 / std::max(1.0, Length(b - a))) * (b - a);
         // Each end is the point farthest out both along the side and away from it.
+        const size_t keepC = ic, keepD = id;
         double low = -1e300, high = -1e300;
         for (size_t i = 0; i < border.size(); ++i) {
             const PointF p = Centre(border[i]);
@@ -230,8 +231,16 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
                 id = i;
             }
         }
-        dc = far;
-        dd = -far;
+        // The far side of a rectangle runs its whole length; an L (a finder
+        // with little else attached) has only its vertex there, and the two
+        // points span its diagonal after all.
+        if (Length(Centre(border[id]) - Centre(border[ic])) >= 0.75 * Length(b - a)) {
+            dc = far;
+            dd = -far;
+        } else {
+            ic = keepC;
+            id = keepD;
+        }
     }
     if (dc < minSide * 0.3 || -dd < minSide * 0.3)
         return false;
