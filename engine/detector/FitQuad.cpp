@@ -120,8 +120,9 @@ constexpr double kThinOutline = 2.5;
 // well, but a thin one's diagonal runs almost along its long sides: a pixel
 // of jag there moves the farthest point far along the side, off the corner.
 // Each corner of a thin outline is taken again as the border point farthest
-// out in the direction between its two sides. `idx` stays in border order.
-void SharpenThinCorners(const std::vector<PixelPoint>& border, std::array<size_t, 4>& idx)
+// out in the direction between its two sides. `idx` stays in border order;
+// false when the outline is not thin.
+bool SharpenThinCorners(const std::vector<PixelPoint>& border, std::array<size_t, 4>& idx)
 {
     std::array<PointF, 4> turn;
     for (size_t k = 0; k < 4; ++k)
@@ -133,20 +134,26 @@ void SharpenThinCorners(const std::vector<PixelPoint>& border, std::array<size_t
         longest = std::max(longest, side);
     }
     if (!(shortest > 0) || longest < kThinOutline * shortest)
-        return;
+        return false;
+    std::array<PointF, 4> out;
+    std::array<double, 4> reach;
     for (size_t k = 0; k < 4; ++k) {
         const PointF a = turn[k] - turn[(k + 3) % 4], b = turn[k] - turn[(k + 1) % 4];
-        const PointF out = (1.0 / Length(a)) * a + (1.0 / Length(b)) * b;
-        double reach = Dot(turn[k], out);
-        for (size_t i = 0; i < border.size(); ++i) {
-            const double r = Dot(Centre(border[i]), out);
-            if (r > reach) {
-                reach = r;
+        out[k] = (1.0 / Length(a)) * a + (1.0 / Length(b)) * b;
+        reach[k] = Dot(turn[k], out[k]);
+    }
+    for (size_t i = 0; i < border.size(); ++i) {
+        const PointF p = Centre(border[i]);
+        for (size_t k = 0; k < 4; ++k) {
+            const double r = Dot(p, out[k]);
+            if (r > reach[k]) {
+                reach[k] = r;
                 idx[k] = i;
             }
         }
     }
     std::sort(idx.begin(), idx.end());
+    return true;
 }
 
 // A symbol is part ink and part ground inside; a solid blob or an empty frame is not one.
@@ -246,17 +253,23 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
         return false;
     std::array<size_t, 4> idx{ia, ib, ic, id};
     std::sort(idx.begin(), idx.end());
-    SharpenThinCorners(border, idx);
     if (idx[0] == idx[1] || idx[1] == idx[2] || idx[2] == idx[3])
         return false;
-
-    PointF inside{0, 0};
-    for (int k = 0; k < 4; ++k) {
-        quad.turns[k] = Centre(border[idx[k]]);
-        inside = inside + 0.25 * quad.turns[k];
-    }
+    auto takeTurns = [&] {
+        for (size_t k = 0; k < 4; ++k)
+            quad.turns[k] = Centre(border[idx[k]]);
+    };
+    takeTurns();
     if (!MixedInside(image, quad.turns, darkInk))
         return false;
+    if (SharpenThinCorners(border, idx)) {
+        if (idx[0] == idx[1] || idx[1] == idx[2] || idx[2] == idx[3])
+            return false;
+        takeTurns();
+    }
+    PointF inside{0, 0};
+    for (const PointF& t : quad.turns)
+        inside = inside + 0.25 * t;
     // Every pair of adjacent sides holds side 0 or side 2: when neither is
     // straight, no corner can be a finder's and sides 1 and 3 need no fit.
     auto fit = [&](int k) {

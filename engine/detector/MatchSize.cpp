@@ -17,11 +17,17 @@ constexpr double kSureTimingMatch = 0.97;
 constexpr double kMinSolidShare = 0.8;
 // Symbols at least this many times as long as they are high are thin.
 constexpr int kThinAspect = 3;
+// A thin size whose timing row fits this far from the finder (or a quarter
+// of its length) is looked at again on the parallelogram.
+constexpr int kThinLead = 16;
 
 // Share of timing modules seen as expected, or -1 when the solid sides fail
 // or the size is plainly wrong. Grey levels at the module centres, split at
 // their own mean: half of the timing modules are ink for the right size.
-double ScoreSize(const PreparedImage& image, const std::array<PointF, 4>& c, const SizeEntry& e, bool darkInk)
+// `timingSeen` gets the share seen right even when the size fails, and
+// `leadingRight` how many timing row modules from the finder on are right.
+double ScoreSize(const PreparedImage& image, const std::array<PointF, 4>& c, const SizeEntry& e, bool darkInk,
+                 double* timingSeen = nullptr, int* leadingRight = nullptr)
 {
     ProjectiveMap map;
     if (!map.Set(e.columns, e.rows, c))
@@ -47,6 +53,14 @@ double ScoreSize(const PreparedImage& image, const std::array<PointF, 4>& c, con
     int misses = 0;
     for (int i = 0; i < n; ++i)
         misses += (level[i] > threshold) != expected[i] ? 1 : 0;
+    if (timingSeen)
+        *timingSeen = 1.0 - misses / static_cast<double>(n);
+    if (leadingRight) {
+        int lead = 0;
+        while (lead < e.columns && (level[lead] > threshold) == expected[lead])
+            ++lead;
+        *leadingRight = lead;
+    }
     if (misses > (1 - kMinTimingMatch) * n)
         return -1;
     int solid = 0;
@@ -63,6 +77,11 @@ double ScoreSize(const PreparedImage& image, const std::array<PointF, 4>& c, con
     return 1.0 - misses / static_cast<double>(n);
 }
 
+// When no size fits a frame, the sizes that came this near (share of timing
+// modules seen right), at most kWarpedTries of them, get a second look: on
+// the parallelogram (thin sizes), then counted out along the timing sides.
+constexpr double kMinWarpedStart = 0.55;
+constexpr size_t kWarpedTries = 3;
 // Samples per module along a timing side when its transitions are measured.
 constexpr int kProfileSteps = 6;
 // A timing module measured this much shorter or longer than the even spacing is no module.
@@ -187,10 +206,17 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
     const double best = *std::max_element(vertexScore.begin(), vertexScore.end());
     // Straightest corner first; once a size matches (nearly) perfectly the
     // other corners, whose far sides would be solid, need no timing scans.
-    // The frames whose timing sides were found, for a second look when no
-    // size fits them evenly.
+    // The frames whose timing sides were found and the sizes that came
+    // nearest to fitting them evenly, best first, for a second look when
+    // none fits.
     std::array<std::array<PointF, 4>, 8> frames;
     int frameCount = 0;
+    struct Near {
+        int frame = -1;
+        int slot = -1;
+        double match = -1;
+    };
+    std::array<Near, kWarpedTries> nearest{};
     auto plausible = [&](const std::array<PointF, 4>& c, const SizeEntry& e) {
         const double alongRows = 0.5 * (Length(c[0] - c[1]) + Length(c[3] - c[2]));
         const double alongColumns = 0.5 * (Length(c[1] - c[2]) + Length(c[0] - c[3]));
@@ -232,14 +258,28 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
                 const SizeEntry& e = sizes[slot];
                 if (!plausible(c, e))
                     continue;
-                double match = ScoreSize(image, c, e, darkInk);
+                double seen = -1;
+                int leading = 0;
+                double match = ScoreSize(image, c, e, darkInk, &seen, &leading);
+                for (size_t i = 0; i < nearest.size(); ++i)
+                    if (seen > nearest[i].match) {
+                        std::copy_backward(nearest.begin() + static_cast<std::ptrdiff_t>(i), nearest.end() - 1,
+                                           nearest.end());
+                        nearest[i] = {frameCount - 1, slot, seen};
+                        break;
+                    }
                 SymbolFit sized = fit;
-                if (match < kMinTimingMatch && e.columns >= kThinAspect * e.rows) {
+                const PointF parallelogram = c[0] + c[2] - c[1];
+                if (match < kMinTimingMatch && e.columns >= kThinAspect * e.rows &&
+                    leading >= std::min(kThinLead, e.columns / 4) &&
+                    Length(parallelogram - c[3]) < 0.5 * Length(c[3] - c[0]) / e.columns) {
                     // The short sides of a long, thin symbol are too short to
                     // measure its perspective: a small error in the corner
                     // between the timing sides bends the grid along the long
-                    // side by a module or more. Take the parallelogram instead.
-                    sized.corners[3] = c[0] + c[2] - c[1];
+                    // side by a module or more, while its start, near the
+                    // finder, fits. Take the parallelogram instead when it
+                    // lies within half a module of that corner.
+                    sized.corners[3] = parallelogram;
                     match = ScoreSize(image, sized.corners, e, darkInk);
                 }
                 if (match < kMinTimingMatch)
@@ -252,21 +292,20 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
     }
     // No size fits evenly: the modules may be spaced unevenly (a stretched
     // print, a bend), so count them along the timing sides instead.
-    for (int f = 0; f < frameCount && count == 0; ++f)
-        for (int slot = 0; slot < sizes.Count(); ++slot) {
-            const SizeEntry& e = sizes[slot];
-            if (!plausible(frames[static_cast<size_t>(f)], e))
-                continue;
-            SymbolFit& fit = fits[static_cast<size_t>(count)];
-            fit.corners = frames[static_cast<size_t>(f)];
-            const double match = ScoreWarped(image, fit.corners, e, darkInk, fit);
-            if (match < kMinTimingMatch)
-                continue;
-            fit.slot = slot;
-            fit.timingMatch = match;
-            if (++count == static_cast<int>(fits.size()))
-                break;
-        }
+    // Only the sizes that came nearest are counted out: an uneven spacing
+    // still puts most timing modules where an even one does.
+    for (const Near& near : nearest) {
+        if (count > 0 || near.frame < 0 || near.match < kMinWarpedStart)
+            break;
+        SymbolFit& fit = fits[0];
+        fit.corners = frames[static_cast<size_t>(near.frame)];
+        const double match = ScoreWarped(image, fit.corners, sizes[near.slot], darkInk, fit);
+        if (match < kMinTimingMatch)
+            continue;
+        fit.slot = near.slot;
+        fit.timingMatch = match;
+        count = 1;
+    }
     return count;
 }
 
