@@ -113,8 +113,11 @@ double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, Po
     return covered / static_cast<double>(kCoverageBins - 4);
 }
 
+// A border this many times as long as its bounding box's perimeter is
+// indented like a symbol's.
+constexpr double kIndentedBorder = 1.2;
 // Outlines at least this many times as long as they are wide are thin.
-constexpr double kThinOutline = 2.5;
+constexpr double kThinOutline = 4;
 
 // The farthest points from a diagonal mark the corners of a squarish outline
 // well, but a thin one's diagonal runs almost along its long sides: a pixel
@@ -212,7 +215,11 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
             id = i;
         }
     }
-    if (std::max(dc, -dd) >= minSide * 0.3 && std::min(dc, -dd) < std::max(minSide * 0.3, 0.25 * std::max(dc, -dd))) {
+    // A symbol's border is much longer than its box (the timing sides' gaps
+    // and the data behind them indent it); a plain block's is not.
+    const bool indented = static_cast<double>(border.size()) > kIndentedBorder * 2 * (maxX - minX + maxY - minY + 2);
+    if (indented && std::max(dc, -dd) >= minSide * 0.3 &&
+        std::min(dc, -dd) < std::max(minSide * 0.3, 0.25 * std::max(dc, -dd))) {
         // (Almost) nothing on one side: the two points span a side, not a diagonal (a
         // long, thin symbol whose corner between the timing sides is light
         // lies nearer to its far neighbour than the other end does). The
@@ -262,7 +269,7 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
     takeTurns();
     if (!MixedInside(image, quad.turns, darkInk))
         return false;
-    if (SharpenThinCorners(border, idx)) {
+    if (indented && SharpenThinCorners(border, idx)) {
         if (idx[0] == idx[1] || idx[1] == idx[2] || idx[2] == idx[3])
             return false;
         takeTurns();

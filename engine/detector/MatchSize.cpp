@@ -217,10 +217,13 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
         double match = -1;
     };
     std::array<Near, kWarpedTries> nearest{};
-    auto plausible = [&](const std::array<PointF, 4>& c, const SizeEntry& e) {
-        const double alongRows = 0.5 * (Length(c[0] - c[1]) + Length(c[3] - c[2]));
-        const double alongColumns = 0.5 * (Length(c[1] - c[2]) + Length(c[0] - c[3]));
-        const double pitchRows = alongRows / e.rows, pitchColumns = alongColumns / e.columns;
+    // Side lengths of a frame: along its rows (the solid column) and along its columns.
+    auto spans = [](const std::array<PointF, 4>& c) {
+        return std::array<double, 2>{0.5 * (Length(c[0] - c[1]) + Length(c[3] - c[2])),
+                                     0.5 * (Length(c[1] - c[2]) + Length(c[0] - c[3]))};
+    };
+    auto plausible = [&](const std::array<double, 2>& span, const SizeEntry& e) {
+        const double pitchRows = span[0] / e.rows, pitchColumns = span[1] / e.columns;
         const double ratio = pitchRows / pitchColumns;
         return std::min(pitchRows, pitchColumns) >= 0.85 * minModule && ratio <= 1.7 && ratio >= 1 / 1.7;
     };
@@ -254,9 +257,10 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
             const auto& c = fit.corners;
             if (frameCount < static_cast<int>(frames.size()))
                 frames[static_cast<size_t>(frameCount++)] = c;
+            const std::array<double, 2> span = spans(c);
             for (int slot = 0; slot < sizes.Count(); ++slot) {
                 const SizeEntry& e = sizes[slot];
-                if (!plausible(c, e))
+                if (!plausible(span, e))
                     continue;
                 double seen = -1;
                 int leading = 0;
@@ -268,8 +272,8 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
                         nearest[i] = {frameCount - 1, slot, seen};
                         break;
                     }
-                SymbolFit sized = fit;
                 const PointF parallelogram = c[0] + c[2] - c[1];
+                bool flat = false;
                 if (match < kMinTimingMatch && e.columns >= kThinAspect * e.rows &&
                     leading >= std::min(kThinLead, e.columns / 4) &&
                     Length(parallelogram - c[3]) < 0.5 * Length(c[3] - c[0]) / e.columns) {
@@ -279,14 +283,20 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
                     // side by a module or more, while its start, near the
                     // finder, fits. Take the parallelogram instead when it
                     // lies within half a module of that corner.
-                    sized.corners[3] = parallelogram;
-                    match = ScoreSize(image, sized.corners, e, darkInk);
+                    std::array<PointF, 4> flatCorners = c;
+                    flatCorners[3] = parallelogram;
+                    match = ScoreSize(image, flatCorners, e, darkInk);
+                    flat = true;
                 }
                 if (match < kMinTimingMatch)
                     continue;
-                sized.slot = slot;
-                sized.timingMatch = match;
-                Keep(fits, count, sized);
+                fit.slot = slot;
+                fit.timingMatch = match;
+                const PointF measured = fit.corners[3];
+                if (flat)
+                    fit.corners[3] = parallelogram;
+                Keep(fits, count, fit);
+                fit.corners[3] = measured;
             }
         }
     }

@@ -23,8 +23,8 @@ struct SymbolFit {
     // row along the timing column, in module units of the frame's map, as
     // the timing pattern's own transitions place them.
     bool warped = false;
-    std::array<float, 144> columnCentres{};
-    std::array<float, 144> rowCentres{};
+    std::array<float, 144> columnCentres;   // filled only for a warped fit
+    std::array<float, 144> rowCentres;
 };
 
 // The two best frames of distinct sizes, best first; answers how many there are.

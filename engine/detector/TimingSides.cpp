@@ -94,7 +94,9 @@ bool FindSide(const PreparedImage& image, bool darkInk, PointF start, PointF alo
         return false;
     for (int i = 0; i < count; ++i)
         use[i] = std::fabs(line.Distance(hits[i])) <= kBand;
-    return FitHits(hits, count, outward, use, line);
+    // The side starts where the finder ends: a line that misses that end is
+    // no timing side.
+    return FitHits(hits, count, outward, use, line) && std::fabs(line.Distance(start)) <= 2 + 0.02 * length;
 }
 
 }  // namespace
