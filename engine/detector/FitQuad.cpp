@@ -145,16 +145,28 @@ bool SharpenThinCorners(const std::vector<PixelPoint>& border, std::array<size_t
         out[k] = (1.0 / Length(a)) * a + (1.0 / Length(b)) * b;
         reach[k] = Dot(turn[k], out[k]);
     }
-    for (size_t i = 0; i < border.size(); ++i) {
-        const PointF p = Centre(border[i]);
+    // Consecutive border points are neighbours: every fourth point finds the
+    // corner to within two, the points around it find it exactly.
+    constexpr size_t kStep = 4;
+    const size_t n = border.size();
+    auto reachOut = [&](size_t i) {
+        const PointF p = Centre(border[i % n]);
         for (size_t k = 0; k < 4; ++k) {
             const double r = Dot(p, out[k]);
             if (r > reach[k]) {
                 reach[k] = r;
-                idx[k] = i;
+                idx[k] = i % n;
             }
         }
-    }
+    };
+    for (size_t i = 0; i < n; i += kStep)
+        reachOut(i);
+    const std::array<size_t, 4> coarse = idx;
+    for (size_t k = 0; k < 4; ++k)
+        for (size_t d = 1; d < kStep; ++d) {
+            reachOut(coarse[k] + d);
+            reachOut(coarse[k] + n - d);
+        }
     std::sort(idx.begin(), idx.end());
     return true;
 }
