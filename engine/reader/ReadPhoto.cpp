@@ -43,6 +43,40 @@ CRect PhotoRegion(const CDib& image)
     return roi;
 }
 
+// The view as an 8-bit grey picture, top row first, for views the detector
+// cannot read in place (other depths, mirrored left to right), so that every
+// depth is read alike: only `roi` is filled, and its pixels in the view's
+// last column and row (which no region of interest holds, so ReadPixel
+// refuses them) are read through copies of the view mirrored the other way.
+bool GreyCopy(const CDib& image, const CRect& roi, std::vector<std::uint8_t>& out)
+{
+    const int width = image.GetWidth(), height = image.GetHeight();
+    if (width <= 0 || height <= 0 || roi.right <= roi.left || roi.bottom <= roi.top)
+        return false;
+    bool mirrorX = false, mirrorY = false;
+    image.GetMirror(mirrorX, mirrorY);
+    CDib flipX = image, flipY = image, flipXY = image;
+    flipX.SetMirror(!mirrorX, mirrorY);
+    flipY.SetMirror(mirrorX, !mirrorY);
+    flipXY.SetMirror(!mirrorX, !mirrorY);
+    out.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 255);
+    for (int y = roi.top; y < roi.bottom; ++y) {
+        std::uint8_t* row = &out[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width)];
+        const bool lastRow = y == height - 1;
+        for (int x = roi.left; x < roi.right; ++x) {
+            const bool lastColumn = x == width - 1;
+            const int v = lastColumn && lastRow ? flipXY.ReadPixel(0, 0)
+                          : lastColumn          ? flipX.ReadPixel(0, y)
+                          : lastRow             ? flipY.ReadPixel(x, 0)
+                                                : image.ReadPixel(x, y);
+            // A region that does not reach the mirrored copy's first column
+            // or row repeats its neighbour.
+            row[x] = static_cast<std::uint8_t>(v >= 0 ? v : x > roi.left ? row[x - 1] : 255);
+        }
+    }
+    return true;
+}
+
 // Where a picture's modules may be as small as one pixel, the detector also
 // reads it enlarged this many times, when the region of interest is at most
 // kEnlargePixels: a few hundred thousand pixels at most, and only when
@@ -68,13 +102,16 @@ Quad QuadOf(const det::LocatedSymbol& s, const PhotoPlace& place)
     return q;
 }
 
-// The region `roi` of an 8-bit view, enlarged kEnlarge times by bilinear
-// interpolation into `out` (top row first), or false for any other view.
-bool Enlarge(const CDib& image, const CRect& roi, std::vector<std::uint8_t>& out)
+// The region `roi` of a grey picture, enlarged kEnlarge times by bilinear
+// interpolation into `out` (top row first).
+bool Enlarge(const det::GreyView& view, const CRect& roi, std::vector<std::uint8_t>& out)
 {
     const int w = roi.right - roi.left, h = roi.bottom - roi.top;
-    if (w < 2 || h < 2 || !image.GreyRow(roi.top) || !image.GreyRow(roi.bottom - 1))
+    if (w < 2 || h < 2 || !view.pixels || roi.left < 0 || roi.top < 0 || roi.right > view.width ||
+        roi.bottom > view.height)
         return false;
+    // Row y (upward) of the picture.
+    auto rowAt = [&](int y) { return view.pixels + static_cast<std::ptrdiff_t>(view.height - 1 - y) * view.pitch; };
     const int ew = w * kEnlarge, eh = h * kEnlarge;
     out.resize(static_cast<size_t>(ew) * static_cast<size_t>(eh));
     for (int row = 0; row < eh; ++row) {
@@ -82,8 +119,8 @@ bool Enlarge(const CDib& image, const CRect& roi, std::vector<std::uint8_t>& out
         const double fy = std::clamp((eh - 1 - row + 0.5) / kEnlarge - 0.5, 0.0, h - 1.0);
         const int y0 = std::min(static_cast<int>(fy), h - 2);
         const double ay = fy - y0;
-        const std::uint8_t* below = image.GreyRow(roi.top + y0) + roi.left;
-        const std::uint8_t* above = image.GreyRow(roi.top + y0 + 1) + roi.left;
+        const std::uint8_t* below = rowAt(roi.top + y0) + roi.left;
+        const std::uint8_t* above = rowAt(roi.top + y0 + 1) + roi.left;
         std::uint8_t* dst = &out[static_cast<size_t>(row) * static_cast<size_t>(ew)];
         for (int x = 0; x < ew; ++x) {
             const double fx = std::clamp((x + 0.5) / kEnlarge - 0.5, 0.0, w - 1.0);
@@ -208,17 +245,20 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         options.sizes = &forcedSize;
     }
 
-    // An 8-bit view is read in place; any other through the detector's copy.
+    // An 8-bit view is read in place; any other through a grey copy.
     det::DetectorOutcome outcome;
     const int height = image->GetHeight();
     const std::uint8_t* top = image->GreyRow(height - 1);
     const std::uint8_t* next = height > 1 ? image->GreyRow(height - 2) : nullptr;
+    std::vector<std::uint8_t> grey;
+    det::GreyView view;
     const bool inPlace = WithinMemory([&] {
         if (top && (next || height == 1))
-            outcome = det::DetectSymbols(det::GreyView{top, image->GetWidth(), height, next ? next - top : 0}, options,
-                                         photoWork);
-        else
-            outcome = det::DetectSymbols(*image, options, photoWork);
+            view = {top, image->GetWidth(), height, next ? next - top : 0};
+        else if (GreyCopy(*image, options.roi, grey))
+            view = {grey.data(), image->GetWidth(), height, image->GetWidth()};
+        if (view.pixels)
+            outcome = det::DetectSymbols(view, options, photoWork);
     });
     if (!inPlace) {
         record->SetError(ReadStatus::OutOfMemory);
@@ -299,7 +339,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         std::vector<std::uint8_t> enlarged;
         det::DetectorOutcome second;
         const bool done = WithinMemory([&] {
-            if (!Enlarge(*image, roi, enlarged))
+            if (!Enlarge(view, roi, enlarged))
                 return;
             const int ew = (roi.right - roi.left) * kEnlarge, eh = (roi.bottom - roi.top) * kEnlarge;
             det::DetectorOptions again = options;
