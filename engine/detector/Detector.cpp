@@ -127,14 +127,7 @@ public:
         if (out.frameAgreement < kMinFrameAgreement)
             return false;
 
-        out.corners = frame;
-        out.rows = e.rows;
-        out.columns = e.columns;
-        out.slot = fit.slot;
-        out.tableIndex = e.tableIndex;
-        out.lightOnDark = !darkInk;
-        out.mirrored = SignedArea(frame) < 0;
-        out.modulePitch = MeanPitch(frame, e);
+        Place(frame, fit.slot, out);
 
         // Alternatives, cheapest first.
         out.alternativeCount = 0;
@@ -189,6 +182,20 @@ public:
     }
 
 private:
+    // Where the symbol lies and what size it is.
+    void Place(const std::array<PointF, 4>& frame, int slot, LocatedSymbol& out) const
+    {
+        const SizeEntry& e = sizes[slot];
+        out.corners = frame;
+        out.rows = e.rows;
+        out.columns = e.columns;
+        out.slot = slot;
+        out.tableIndex = e.tableIndex;
+        out.lightOnDark = !darkInk;
+        out.mirrored = SignedArea(frame) < 0;
+        out.modulePitch = MeanPitch(frame, e);
+    }
+
     // A symbol whose modules are spaced unevenly: one grid at the centres its
     // timing sides measured, each region split into ink and ground by its
     // own samples (the frame's levels come from the same uneven grid).
@@ -204,14 +211,7 @@ private:
         out.frameAgreement = FrameAgreement(out.grid, e);
         if (out.frameAgreement < kMinFrameAgreement)
             return false;
-        out.corners = fit.corners;
-        out.rows = e.rows;
-        out.columns = e.columns;
-        out.slot = fit.slot;
-        out.tableIndex = e.tableIndex;
-        out.lightOnDark = !darkInk;
-        out.mirrored = SignedArea(fit.corners) < 0;
-        out.modulePitch = MeanPitch(fit.corners, e);
+        Place(fit.corners, fit.slot, out);
         out.alternativeCount = 0;
         return true;
     }
