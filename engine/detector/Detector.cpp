@@ -244,7 +244,8 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
     s.border.reserve(static_cast<size_t>(maxPoints));
     const int maxSymbols = std::max(0, options.maxSymbols);
 
-    for (int polarity = 0; polarity < 2 && s.count < maxSymbols && !outcome.timedOut; ++polarity) {
+    bool stopped = false;   // the sink has what it needs
+    for (int polarity = 0; polarity < 2 && s.count < maxSymbols && !outcome.timedOut && !stopped; ++polarity) {
         const bool darkInk = polarity == 0;
         if ((darkInk && !options.darkOnLight) || (!darkInk && !options.lightOnDark))
             continue;
@@ -288,7 +289,9 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
                 for (PointF& c : symbol.corners)
                     c = c + PointF{static_cast<double>(im.originX), static_cast<double>(im.originY)};
                 ++s.count;
-                return s.count < maxSymbols;
+                if (options.sink && !options.sink->Found(symbol))
+                    stopped = true;
+                return s.count < maxSymbols && !stopped;
             });
             if (!goOn)
                 break;

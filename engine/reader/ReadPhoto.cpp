@@ -37,6 +37,17 @@ Quad QuadOf(const det::LocatedSymbol& s)
     return q;
 }
 
+// The detector's sink as a call.
+template <class OnFound>
+class SinkOf : public det::SymbolSink {
+public:
+    explicit SinkOf(OnFound& onFound) : onFound(onFound) {}
+    bool Found(const det::LocatedSymbol& symbol) override { return onFound(symbol); }
+
+private:
+    OnFound& onFound;
+};
+
 }  // namespace
 
 // A read of one grid that passed: its codewords' outcome and its text in
@@ -145,6 +156,53 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         options.sizes = &forcedSize;
     }
 
+    // One symbol or every one: a symbol met twice (both polarities,
+    // overlapping outlines) is read once, one inside a larger located
+    // candidate not at all. Answers whether `s` read.
+    const int fnc1 = record->Fnc1();
+    int read = 0;
+    std::array<Quad, kMaxPhotoSymbols> readQuads{};
+    larger.Clear();
+    auto attempt = [&](const det::LocatedSymbol& s, PhotoTrial& trial) {
+        const Quad quad = QuadOf(s);
+        geometry::PointD centre{0, 0};
+        for (const geometry::PointD& p : quad)
+            centre = {centre.x + p.x / 4, centre.y + p.y / 4};
+        bool seen = false;
+        for (int i = 0; i < read && i < kMaxPhotoSymbols; ++i)
+            seen = seen || QuadContains(readQuads[static_cast<size_t>(i)], centre);
+        if (seen || larger.Encloses(quad, 0))
+            return false;
+        if (!DecodeLocated(s, fnc1, trial)) {
+            record->RaiseProgress(kBytesExtracted);
+            record->SetError(ReadStatus::TooManyErrors);
+            return false;
+        }
+        if (read < static_cast<int>(readQuads.size()))
+            readQuads[static_cast<size_t>(read)] = quad;
+        if (read++ == 0) {
+            WritePhotoRead(*record, s, trial);
+            saPosition = trial.Decoded.SAPosition;
+            saTotal = trial.Decoded.SATotal;
+            saFileId = trial.Decoded.SAFileID;
+        }
+        return true;
+    };
+
+    // Read wants the first symbol that reads: each is decoded as the
+    // detector finds it (only the candidates found so far can enclose it),
+    // and the scan ends there.
+    auto firstOnly = [&](const det::LocatedSymbol& s) {
+        if (limit.Expired())
+            return false;
+        larger.Remember(QuadOf(s), 0);
+        PhotoTrial trial;
+        return !attempt(s, trial);
+    };
+    SinkOf<decltype(firstOnly)> first(firstOnly);
+    if (!all)
+        options.sink = &first;
+
     // An 8-bit view is read in place; any other through the detector's copy.
     det::DetectorOutcome outcome;
     const int height = image->GetHeight();
@@ -163,47 +221,21 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     }
     if (outcome.found > 0)
         record->RaiseProgress(kValidSizeFound);
+    if (!all)
+        return read > 0 ? ReadStatus::Ok : PhotoFailure(outcome);
 
     // Each further symbol starts from the caller's settings as they were.
     std::unique_ptr<CcDMCode> settings;
-    if (all && photoWork.Count() > 1 && WithinMemory([&] { settings = std::make_unique<CcDMCode>(); }))
+    if (photoWork.Count() > 1 && WithinMemory([&] { settings = std::make_unique<CcDMCode>(); }))
         Record::Copy(code, *settings);
-    const int fnc1 = record->Fnc1();
-    int read = 0;
-    std::array<Quad, kMaxPhotoSymbols> readQuads{};
-    larger.Clear();
     for (const det::LocatedSymbol& s : photoWork)
         larger.Remember(QuadOf(s), 0);
     for (const det::LocatedSymbol& s : photoWork) {
         if (limit.Expired())
             break;
-        const Quad quad = QuadOf(s);
-        // A symbol met twice (both polarities, overlapping outlines) is read once.
-        geometry::PointD centre{0, 0};
-        for (const geometry::PointD& p : quad)
-            centre = {centre.x + p.x / 4, centre.y + p.y / 4};
-        bool seen = false;
-        for (int i = 0; i < read && i < kMaxPhotoSymbols; ++i)
-            seen = seen || QuadContains(readQuads[static_cast<size_t>(i)], centre);
-        if (seen || larger.Encloses(quad, 0))
-            continue;
         PhotoTrial trial;
-        if (!DecodeLocated(s, fnc1, trial)) {
-            record->RaiseProgress(kBytesExtracted);
-            record->SetError(ReadStatus::TooManyErrors);
+        if (!attempt(s, trial) || read == 1)
             continue;
-        }
-        if (read < static_cast<int>(readQuads.size()))
-            readQuads[static_cast<size_t>(read)] = quad;
-        if (read++ == 0) {
-            WritePhotoRead(*record, s, trial);
-            saPosition = trial.Decoded.SAPosition;
-            saTotal = trial.Decoded.SATotal;
-            saFileId = trial.Decoded.SAFileID;
-            if (!all)
-                return ReadStatus::Ok;
-            continue;
-        }
         if (!settings)
             break;
         std::unique_ptr<CcDMCode> extra;
@@ -220,8 +252,11 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             target.AddToSet(trial.Decoded.SAPosition, trial.Decoded.SATotal, trial.Decoded.SAFileID);
         all->push_back(std::move(extra));
     }
-    if (read > 0)
-        return ReadStatus::Ok;
+    return read > 0 ? ReadStatus::Ok : PhotoFailure(outcome);
+}
+
+ReadStatus ReadState::PhotoFailure(const det::DetectorOutcome& outcome)
+{
     if (outcome.timedOut || limit.Expired()) {
         record->SetError(ReadStatus::TimedOut);
         return ReadStatus::TimedOut;
