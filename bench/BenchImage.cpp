@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include "decoding/SymbolTable.h"
 #include "support/GreyImage.h"
@@ -73,6 +74,25 @@ BenchImage MakeBusyTexture(const std::string& name, int width, int height, std::
     return FromPixelBuffer(name, dmtest::PackPixels(grey, 8, dmtest::RowOrder::TopDown), "");
 }
 
+BenchImage MakeSymbolInTexture(const std::string& name, int width, int height, const std::string& text)
+{
+    constexpr int kSymbolSize = 24;
+    constexpr double kModule = 6.0;
+    // The symbol turned by 10 degrees, two modules of quiet zone and the
+    // corners of the turned square inside the patch.
+    const int patch = static_cast<int>((kSymbolSize + 4) * kModule * 1.2);
+    BenchImage symbol = MakeSymbolImage(name, kSymbolSize, kModule, 10.0, patch, patch, text);
+    BenchImage image = MakeBusyTexture(name, width, height);
+    if (patch > width || patch > height)
+        throw std::logic_error("the picture is too small for the symbol");
+    const int x0 = (width - patch) / 2, y0 = (height - patch) / 2;
+    for (int y = 0; y < patch; ++y)
+        std::copy_n(symbol.pixels.begin() + static_cast<std::ptrdiff_t>(y) * symbol.stride, patch,
+                    image.pixels.begin() + static_cast<std::ptrdiff_t>(y0 + y) * image.stride + x0);
+    image.expected = text;
+    return image;
+}
+
 std::vector<BenchImage> TimedPictures()
 {
     const std::string text24 = "Dorvane bench 0123456789012345";
@@ -84,6 +104,21 @@ std::vector<BenchImage> TimedPictures()
     pictures.push_back(MakeSymbolImage("symbol64_1280x960", 64, 8.0, 0.0, 1280, 960, text64));
     pictures.push_back(MakeBusyTexture("texture_640x480", 640, 480));
     pictures.push_back(MakeBusyTexture("texture_1280x960", 1280, 960));
+    return pictures;
+}
+
+std::vector<BenchImage> ScalePictures()
+{
+    const std::string text = "Dorvane bench, in clutter 0123";
+    const std::pair<int, int> sizes[] = {{640, 480}, {1280, 960}, {2048, 1536}, {4000, 3000}};
+    std::vector<BenchImage> pictures;
+    for (const auto& [w, h] : sizes) {
+        const std::string area = std::to_string(w) + "x" + std::to_string(h);
+        pictures.push_back(MakeSymbolInTexture("busy_symbol_" + area, w, h, text));
+        // The two smaller textures alone are among the timed pictures already.
+        if (w > 1280)
+            pictures.push_back(MakeBusyTexture("texture_" + area, w, h));
+    }
     return pictures;
 }
 

@@ -31,8 +31,17 @@ BenchImage MakeSymbolImage(const std::string& name, int symbolSize, double modul
 // enough to be followed. The same seed gives the same picture at any size.
 BenchImage MakeBusyTexture(const std::string& name, int width, int height, std::uint32_t seed = 7);
 
+// The busy texture of MakeBusyTexture with one symbol pasted at its centre,
+// inside a plain quiet zone of two modules: the symbol of MakeSymbolImage
+// (24 x 24 modules of 6 pixels, turned by 10 degrees) among clutter.
+BenchImage MakeSymbolInTexture(const std::string& name, int width, int height, const std::string& text);
+
 // The pictures dmbench times one by one: one symbol upright and turned, a
 // larger symbol, and texture without a symbol at two sizes.
 std::vector<BenchImage> TimedPictures();
+
+// How the cost grows with the area: the symbol in a busy texture and the
+// texture alone at about 0.3, 1.2, 3 and 12 megapixels.
+std::vector<BenchImage> ScalePictures();
 
 }  // namespace dmbench

@@ -10,8 +10,10 @@
 // otherwise run into the limit), and --outcomes, which times nothing but
 // prints every result field of the engine's read of each picture (the timed
 // ones, more rotations, sizes and textures, the corpus at two minimum module
-// sizes; all of it once more with effort 1, then with effort 2): two builds that print the same lines read alike, which is how a
-// speed change is checked for changed results.
+// sizes; all of it once more with effort 1, then with effort 2, and last the
+// pictures of several megapixels with effort 2): two builds that print the
+// same lines read alike, which is how a speed change is checked for changed
+// results.
 
 #include <benchmark/benchmark.h>
 
@@ -124,7 +126,8 @@ std::vector<BenchImage> MorePictures()
     return more;
 }
 
-int PrintOutcomes(const std::vector<BenchImage>& pictures, const std::vector<BenchImage>& corpus, int timeoutMs)
+int PrintOutcomes(const std::vector<BenchImage>& pictures, const std::vector<BenchImage>& scale,
+                  const std::vector<BenchImage>& corpus, int timeoutMs)
 {
     auto print = [](Reader& reader, const std::string& label, const std::vector<BenchImage>& list) {
         reader.KeepDetail(true);
@@ -148,6 +151,9 @@ int PrintOutcomes(const std::vector<BenchImage>& pictures, const std::vector<Ben
     print(*photo, "effort2 ", pictures);
     print(*photo, "effort2 ", more);
     print(*photo, "effort2 corpus ", corpus);
+    // The pictures of several megapixels, with effort 2 only: the classic
+    // chain would spend its whole time limit on the larger textures.
+    print(*photo, "effort2 ", scale);
     return 0;
 }
 
@@ -162,9 +168,10 @@ int main(int argc, char** argv)
 
     // Every picture is made or decoded here, before any timing starts.
     static const std::vector<BenchImage> pictures = dmbench::TimedPictures();
+    static const std::vector<BenchImage> scale = dmbench::ScalePictures();
     static const std::vector<BenchImage> corpus = dmbench::LoadCorpus(options.corpusFolder);
     if (options.outcomes)
-        return PrintOutcomes(pictures, corpus, options.timeoutMs);
+        return PrintOutcomes(pictures, scale, corpus, options.timeoutMs);
 
     std::vector<std::unique_ptr<Reader>> readers;
     readers.push_back(dmbench::MakeDorvaneReader(6, options.timeoutMs));
@@ -179,6 +186,17 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark((picture.name + "/" + reader->Name()).c_str(), TimeOneImage, reader.get(),
                                          &picture)
                 ->Unit(benchmark::kMillisecond);
+
+    // Cost against area: effort 2 and the other readers. The classic chain
+    // (effort 0) is left out here: on the larger textures it runs into its
+    // time limit, which says nothing about how it scales.
+    const Reader* classic = readers.front().get();
+    for (const BenchImage& picture : scale)
+        for (const auto& reader : readers)
+            if (reader.get() != classic)
+                benchmark::RegisterBenchmark((picture.name + "/" + reader->Name()).c_str(), TimeOneImage,
+                                             reader.get(), &picture)
+                    ->Unit(benchmark::kMillisecond);
 
     // The corpus with the defaults, and the engine once more with the smallest
     // module size it accepts for most of these small symbols.

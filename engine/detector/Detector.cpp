@@ -256,6 +256,23 @@ bool ScanRow(const PreparedImage& im, int y, bool darkInk, std::uint8_t traced, 
     return true;
 }
 
+// The i-th of `count` scan rows in the order they are scanned: from the
+// middle of the picture outward, alternately below and above. A symbol is
+// most often near the middle, and a read that needs one symbol ends there.
+int CentreOutward(int i, int count)
+{
+    const int middle = count / 2;
+    const int below = middle, above = count - 1 - middle;   // rows on either side
+    const int paired = 2 * std::min(below, above);
+    if (i == 0)
+        return middle;
+    if (i <= paired)
+        return i % 2 ? middle - (i + 1) / 2 : middle + i / 2;
+    // One side is done: the rest of the other, outward.
+    const int beyond = i - paired + std::min(below, above);
+    return below > above ? middle - beyond : middle + beyond;
+}
+
 DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, Clock::time_point start)
 {
     DetectorOutcome outcome;
@@ -273,12 +290,15 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
     s.border.reserve(static_cast<size_t>(maxPoints));
     const int maxSymbols = std::max(0, options.maxSymbols);
 
-    for (int polarity = 0; polarity < 2 && s.count < maxSymbols && !outcome.timedOut; ++polarity) {
+    bool stopped = false;   // the sink has what it needs
+    for (int polarity = 0; polarity < 2 && s.count < maxSymbols && !outcome.timedOut && !stopped; ++polarity) {
         const bool darkInk = polarity == 0;
         if ((darkInk && !options.darkOnLight) || (!darkInk && !options.lightOnDark))
             continue;
         const std::uint8_t traced = darkInk ? kTracedDark : kTracedLight;
-        for (int y = stride / 2; y < im.height; y += stride) {
+        const int rows = (im.height - stride / 2 + stride - 1) / stride;
+        for (int i = 0; i < rows; ++i) {
+            const int y = stride / 2 + CentreOutward(i, rows) * stride;
             if (late()) {
                 outcome.timedOut = true;
                 break;
@@ -317,7 +337,9 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
                 for (PointF& c : symbol.corners)
                     c = c + PointF{static_cast<double>(im.originX), static_cast<double>(im.originY)};
                 ++s.count;
-                return s.count < maxSymbols;
+                if (options.sink && !options.sink->Found(symbol))
+                    stopped = true;
+                return s.count < maxSymbols && !stopped;
             });
             if (!goOn)
                 break;

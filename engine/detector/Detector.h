@@ -20,6 +20,18 @@
 
 namespace dorvane::detector {
 
+struct LocatedSymbol;
+
+// Takes each symbol as soon as it is found. A caller that needs only one
+// symbol decodes it there and stops the scan, so that the rest of the picture
+// costs nothing once a symbol reads.
+class SymbolSink {
+public:
+    virtual ~SymbolSink() = default;
+    // False ends the read after this symbol.
+    virtual bool Found(const LocatedSymbol& symbol) = 0;
+};
+
 struct DetectorOptions {
     double minModuleSize = 1.5;      // pixels; smaller symbols are not looked for
     int timeLimitMs = 1000;          // 0: none
@@ -29,6 +41,7 @@ struct DetectorOptions {
     CRect roi = {0, 0, 0, 0};        // empty: the view's own region of interest (a grey buffer: all of it)
     // The sizes looked for; null: the 30 sizes of the decoder's table.
     const SizeCatalogue* sizes = nullptr;
+    SymbolSink* sink = nullptr;      // told of each symbol found, may end the read
 };
 
 // The modules of a whole symbol, finder and timing included, row 0 at the top

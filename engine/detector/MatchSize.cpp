@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "SymbolFit.h"
 #include "TimingSides.h"
@@ -228,7 +229,11 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
         return std::min(pitchRows, pitchColumns) >= 0.85 * minModule && ratio <= 1.7 && ratio >= 1 / 1.7;
     };
     std::array<int, 4> order{0, 1, 2, 3};
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return vertexScore[a] > vertexScore[b]; });
+    // A stable insertion sort: std::stable_sort would take a buffer from the
+    // heap for every candidate.
+    for (int i = 1; i < 4; ++i)
+        for (int j = i; j > 0 && vertexScore[order[j]] > vertexScore[order[j - 1]]; --j)
+            std::swap(order[j], order[j - 1]);
     for (const int k : order) {
         if (vertexScore[k] < 0 || vertexScore[k] < best - 0.25)
             break;

@@ -50,51 +50,64 @@ bool ReadView(const CDib& dib, const CRect& r, std::uint8_t* out)
     }
 }
 
-// Mean and range of the blocks of block row `by`: per column the darkest and
-// lightest pixel over the block's rows, then per block over its columns.
+// Mean and range of the pixels from column x0 to x1 in the given rows: one
+// block, or the part of one the picture's edge leaves.
+void OneBlock(const std::uint8_t* const* rows, int rowCount, int x0, int x1, std::uint8_t& mean, std::uint8_t& range)
+{
+    std::uint8_t lo = 255, hi = 0;
+    int sum = 0;
+    for (int k = 0; k < rowCount; ++k)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t v = rows[k][x];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            sum += v;
+        }
+    mean = static_cast<std::uint8_t>(sum / ((x1 - x0) * rowCount));
+    range = static_cast<std::uint8_t>(hi - lo);
+}
+
+// Mean and range of the blocks of block row `by`. Two blocks side by side are
+// read down their rows at once, their darkest, lightest and summed pixels
+// kept in registers; a pixel is read once.
 void BlockRowStatistics(PreparedImage& im, int by)
 {
     const int w = im.width;
-    const int y0 = by * kBlock, y1 = std::min(im.height, y0 + kBlock);
-    std::uint8_t* lo = im.rowLow.data();
-    std::uint8_t* hi = im.rowHigh.data();
-    int* sum = im.rowSum.data();
-    std::fill_n(lo, w, std::uint8_t{255});
-    std::fill_n(hi, w, std::uint8_t{0});
-    std::fill_n(sum, im.blocksAcross, 0);
-    for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* p = im.Row(y);
-        int x = 0;
+    const int y0 = by * kBlock;
+    const int rowCount = std::min(im.height, y0 + kBlock) - y0;
+    const std::uint8_t* rows[kBlock];
+    for (int k = 0; k < rowCount; ++k)
+        rows[k] = im.Row(y0 + k);
+    std::uint8_t* mean = &im.blockMean[static_cast<size_t>(by) * im.blocksAcross];
+    std::uint8_t* range = &im.blockRange[static_cast<size_t>(by) * im.blocksAcross];
+    int x = 0;
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        for (; x + 16 <= w; x += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
-            __m128i* l = reinterpret_cast<__m128i*>(lo + x);
-            __m128i* h = reinterpret_cast<__m128i*>(hi + x);
-            _mm_storeu_si128(l, _mm_min_epu8(_mm_loadu_si128(l), v));
-            _mm_storeu_si128(h, _mm_max_epu8(_mm_loadu_si128(h), v));
-            // Sums of the two groups of eight bytes: two blocks.
-            const __m128i s = _mm_sad_epu8(v, zero);
-            sum[x >> kBlockShift] += _mm_cvtsi128_si32(s);
-            sum[(x >> kBlockShift) + 1] += _mm_cvtsi128_si32(_mm_srli_si128(s, 8));
+    const __m128i zero = _mm_setzero_si128();
+    const int pixels = kBlock * rowCount;
+    for (; x + 2 * kBlock <= w; x += 2 * kBlock) {
+        __m128i lo = _mm_set1_epi8(-1), hi = zero, sum = zero;
+        for (int k = 0; k < rowCount; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x));
+            lo = _mm_min_epu8(lo, v);
+            hi = _mm_max_epu8(hi, v);
+            sum = _mm_add_epi64(sum, _mm_sad_epu8(v, zero));
         }
-#endif
-        for (; x < w; ++x) {
-            lo[x] = std::min(lo[x], p[x]);
-            hi[x] = std::max(hi[x], p[x]);
-            sum[x >> kBlockShift] += p[x];
+        // Fold each half of eight bytes onto its lowest byte.
+        for (int shift : {32, 16, 8}) {
+            const __m128i bits = _mm_cvtsi32_si128(shift);
+            lo = _mm_min_epu8(lo, _mm_srl_epi64(lo, bits));
+            hi = _mm_max_epu8(hi, _mm_srl_epi64(hi, bits));
         }
+        const int b = x >> kBlockShift;
+        mean[b] = static_cast<std::uint8_t>(_mm_cvtsi128_si32(sum) / pixels);
+        mean[b + 1] = static_cast<std::uint8_t>(_mm_extract_epi16(sum, 4) / pixels);
+        range[b] = static_cast<std::uint8_t>((_mm_extract_epi16(hi, 0) & 255) - (_mm_extract_epi16(lo, 0) & 255));
+        range[b + 1] = static_cast<std::uint8_t>((_mm_extract_epi16(hi, 4) & 255) - (_mm_extract_epi16(lo, 4) & 255));
     }
-    for (int bx = 0; bx < im.blocksAcross; ++bx) {
-        const int x0 = bx * kBlock, x1 = std::min(w, x0 + kBlock);
-        std::uint8_t l = 255, h = 0;
-        for (int x = x0; x < x1; ++x) {
-            l = std::min(l, lo[x]);
-            h = std::max(h, hi[x]);
-        }
-        const size_t b = static_cast<size_t>(by) * im.blocksAcross + bx;
-        im.blockMean[b] = static_cast<std::uint8_t>(sum[bx] / ((x1 - x0) * (y1 - y0)));
-        im.blockRange[b] = static_cast<std::uint8_t>(h - l);
+#endif
+    for (; x < w; x += kBlock) {
+        const int b = x >> kBlockShift;
+        OneBlock(rows, rowCount, x, std::min(w, x + kBlock), mean[b], range[b]);
     }
 }
 
@@ -192,9 +205,6 @@ void Analyse(PreparedImage& image, const CRect& r)
     image.blockMean.resize(blocks);
     image.blockRange.resize(blocks);
     image.threshold.resize(blocks);
-    image.rowLow.resize(static_cast<size_t>(w));
-    image.rowHigh.resize(static_cast<size_t>(w));
-    image.rowSum.resize(static_cast<size_t>(image.blocksAcross) + 1);
     for (int by = 0; by < image.blocksDown; ++by)
         BlockRowStatistics(image, by);
     ComputeThresholds(image);

@@ -42,9 +42,6 @@ struct PreparedImage {
     // Working storage of the preparation.
     std::vector<std::uint8_t> blockMean;
     std::vector<std::uint8_t> blockRange;
-    std::vector<std::uint8_t> rowLow;
-    std::vector<std::uint8_t> rowHigh;
-    std::vector<int> rowSum;
     std::vector<int> edgeSums;          // summed-area tables over the blocks
     std::vector<int> edgeCounts;
 

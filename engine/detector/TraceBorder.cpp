@@ -37,17 +37,29 @@ bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints
 {
     border.clear();
     const std::uint8_t mark = darkInk ? kTracedDark : kTracedLight;
+    // The picture's fields in locals: stores into the marks (bytes) would
+    // otherwise make the compiler read them again at every step.
+    const int width = image.width, height = image.height;
+    const std::uint8_t* const base = image.base;
+    const std::ptrdiff_t pitch = image.pitch;
+    const std::int16_t* const thresholds = image.threshold.data();
+    const int blocksAcross = image.blocksAcross;
+    std::uint8_t* const marks = image.marks.data();
+    std::ptrdiff_t offset[8];
+    for (int d = 0; d < 8; ++d)
+        offset[d] = kDx[d] + kDy[d] * pitch;
+    auto threshold = [&](int px, int py) {
+        return thresholds[static_cast<size_t>(py >> kBlockShift) * blocksAcross + (px >> kBlockShift)];
+    };
+
     int back = 4;  // the ground pixel we start from lies to the west
     int firstMove = -1;
     const int startX = x, startY = y;
-    std::ptrdiff_t offset[8];
-    for (int d = 0; d < 8; ++d)
-        offset[d] = kDx[d] + kDy[d] * image.pitch;
     // A border too long to keep is still followed to its end and marked, so
     // that no later scan row starts on it again: every border pixel is
     // followed once per read. The step bound only guards against a fault.
     bool kept = true;
-    const long long maxSteps = 8LL * image.width * image.height + 8;
+    const long long maxSteps = 8LL * width * height + 8;
     for (long long step = 0;; ++step) {
         if (step > maxSteps)
             return false;
@@ -55,7 +67,7 @@ bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints
             kept = false;
         if (kept)
             border.push_back({x, y});
-        image.Marks(x, y) |= mark;
+        marks[static_cast<size_t>(y) * width + x] |= mark;
         // Turn around the pixel from the ground neighbour until ink. Away
         // from the picture's edge no bounds are checked, and inside a block
         // all neighbours share its threshold.
@@ -68,13 +80,14 @@ bool TraceBorder(PreparedImage& image, int x, int y, bool darkInk, int maxPoints
             return -1;
         };
         int found = -1;
-        if (x > 0 && y > 0 && x < image.width - 1 && y < image.height - 1) {
-            const std::uint8_t* p = image.Row(y) + x;
+        if (static_cast<unsigned>(x - 1) < static_cast<unsigned>(width - 2) &&
+            static_cast<unsigned>(y - 1) < static_cast<unsigned>(height - 2)) {
+            const std::uint8_t* p = base + y * pitch + x;
             if (((x + 1) & (kBlock - 1)) > 1 && ((y + 1) & (kBlock - 1)) > 1) {
-                const int t = image.Threshold(x, y);
+                const int t = threshold(x, y);
                 found = turn([&](int d) { return (p[offset[d]] < t) == darkInk; });
             } else {
-                found = turn([&](int d) { return (p[offset[d]] < image.Threshold(x + kDx[d], y + kDy[d])) == darkInk; });
+                found = turn([&](int d) { return (p[offset[d]] < threshold(x + kDx[d], y + kDy[d])) == darkInk; });
             }
         } else {
             found = turn([&](int d) { return IsInk(image, x + kDx[d], y + kDy[d], darkInk); });

@@ -134,6 +134,17 @@ bool Enlarge(const det::GreyView& view, const CRect& roi, std::vector<std::uint8
     return true;
 }
 
+// The detector's sink as a call.
+template <class OnFound>
+class SinkOf : public det::SymbolSink {
+public:
+    explicit SinkOf(OnFound& onFound) : onFound(onFound) {}
+    bool Found(const det::LocatedSymbol& symbol) override { return onFound(symbol); }
+
+private:
+    OnFound& onFound;
+};
+
 }  // namespace
 
 // A read of one grid that passed: its codewords' outcome and its text in
@@ -245,6 +256,83 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         options.sizes = &forcedSize;
     }
 
+    // One symbol or every one: a symbol met twice (both polarities,
+    // overlapping outlines) is read once, one inside a larger located
+    // candidate not at all. Reads `s`, placed in the picture by `place`, and
+    // answers whether it read; each symbol after the first goes into a
+    // record of its own, from `settings` (the caller's settings as they were).
+    const int fnc1 = record->Fnc1();
+    int read = 0;
+    std::array<Quad, kMaxPhotoSymbols> readQuads{};
+    auto readOne = [&](const det::LocatedSymbol& s, const PhotoPlace& place, const CcDMCode* settings) {
+        const Quad quad = QuadOf(s, place);
+        geometry::PointD centre{0, 0};
+        for (const geometry::PointD& p : quad)
+            centre = {centre.x + p.x / 4, centre.y + p.y / 4};
+        bool seen = false;
+        for (int i = 0; i < read && i < kMaxPhotoSymbols; ++i)
+            seen = seen || QuadContains(readQuads[static_cast<size_t>(i)], centre);
+        if (seen || larger.Encloses(quad, 0))
+            return false;
+        PhotoTrial trial;
+        trial.Place = place;
+        if (!DecodeLocated(s, fnc1, trial)) {
+            record->RaiseProgress(kBytesExtracted);
+            record->SetError(ReadStatus::TooManyErrors);
+            return false;
+        }
+        if (read < static_cast<int>(readQuads.size()))
+            readQuads[static_cast<size_t>(read)] = quad;
+        if (read++ == 0) {
+            WritePhotoRead(*record, s, trial);
+            saPosition = trial.Decoded.SAPosition;
+            saTotal = trial.Decoded.SATotal;
+            saFileId = trial.Decoded.SAFileID;
+            return true;
+        }
+        std::unique_ptr<CcDMCode> extra;
+        if (!all || !settings || !WithinMemory([&] {
+                extra = std::make_unique<CcDMCode>();
+                all->reserve(all->size() + 1);
+            }))
+            return true;
+        Record::Copy(*settings, *extra);
+        Record target(*extra);
+        target.StartProgress();
+        WritePhotoRead(target, s, trial);
+        if (trial.Decoded.SATotal != 0)
+            target.AddToSet(trial.Decoded.SAPosition, trial.Decoded.SATotal, trial.Decoded.SAFileID);
+        all->push_back(std::move(extra));
+        return true;
+    };
+    // The symbols the detector left in photoWork, placed in the picture by
+    // `place` (the first only, without `all`).
+    auto readLocated = [&](const PhotoPlace& place) {
+        std::unique_ptr<CcDMCode> settings;
+        if (all && photoWork.Count() > 1 && WithinMemory([&] { settings = std::make_unique<CcDMCode>(); }))
+            Record::Copy(code, *settings);
+        for (const det::LocatedSymbol& s : photoWork) {
+            if (limit.Expired())
+                break;
+            if (readOne(s, place, settings.get()) && !all)
+                return;
+        }
+    };
+
+    // Read wants the first symbol that reads: each is decoded as the
+    // detector finds it (only the candidates found so far can enclose it),
+    // and the scan ends there. ReadAll reads after the whole scan.
+    larger.Clear();
+    auto firstOnly = [&](const det::LocatedSymbol& s) {
+        if (limit.Expired())
+            return false;
+        larger.Remember(QuadOf(s, {}), 0);
+        return !readOne(s, {}, nullptr);
+    };
+    SinkOf<decltype(firstOnly)> first(firstOnly);
+    if (!all)
+        options.sink = &first;
+
     // An 8-bit view is read in place; any other through a grey copy.
     det::DetectorOutcome outcome;
     const int height = image->GetHeight();
@@ -266,69 +354,11 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     }
     if (outcome.found > 0)
         record->RaiseProgress(kValidSizeFound);
-
-    // Reads the symbols the detector left in photoWork, placed in the picture
-    // by `place`; answers how many were read (the first only, without `all`).
-    int read = 0;
-    std::array<Quad, kMaxPhotoSymbols> readQuads{};
-    auto readLocated = [&](const PhotoPlace& place) {
-        // Each further symbol starts from the caller's settings as they were.
-        std::unique_ptr<CcDMCode> settings;
-        if (all && photoWork.Count() > 1 && WithinMemory([&] { settings = std::make_unique<CcDMCode>(); }))
-            Record::Copy(code, *settings);
-        const int fnc1 = record->Fnc1();
-        for (const det::LocatedSymbol& s : photoWork) {
-            if (limit.Expired())
-                break;
-            const Quad quad = QuadOf(s, place);
-            // A symbol met twice (both polarities, overlapping outlines) is read once.
-            geometry::PointD centre{0, 0};
-            for (const geometry::PointD& p : quad)
-                centre = {centre.x + p.x / 4, centre.y + p.y / 4};
-            bool seen = false;
-            for (int i = 0; i < read && i < kMaxPhotoSymbols; ++i)
-                seen = seen || QuadContains(readQuads[static_cast<size_t>(i)], centre);
-            if (seen || larger.Encloses(quad, 0))
-                continue;
-            PhotoTrial trial;
-            trial.Place = place;
-            if (!DecodeLocated(s, fnc1, trial)) {
-                record->RaiseProgress(kBytesExtracted);
-                record->SetError(ReadStatus::TooManyErrors);
-                continue;
-            }
-            if (read < static_cast<int>(readQuads.size()))
-                readQuads[static_cast<size_t>(read)] = quad;
-            if (read++ == 0) {
-                WritePhotoRead(*record, s, trial);
-                saPosition = trial.Decoded.SAPosition;
-                saTotal = trial.Decoded.SATotal;
-                saFileId = trial.Decoded.SAFileID;
-                if (!all)
-                    return;
-                continue;
-            }
-            if (!settings)
-                break;
-            std::unique_ptr<CcDMCode> extra;
-            if (!WithinMemory([&] {
-                    extra = std::make_unique<CcDMCode>();
-                    all->reserve(all->size() + 1);
-                }))
-                break;
-            Record::Copy(*settings, *extra);
-            Record target(*extra);
-            target.StartProgress();
-            WritePhotoRead(target, s, trial);
-            if (trial.Decoded.SATotal != 0)
-                target.AddToSet(trial.Decoded.SAPosition, trial.Decoded.SATotal, trial.Decoded.SAFileID);
-            all->push_back(std::move(extra));
-        }
-    };
-    larger.Clear();
-    for (const det::LocatedSymbol& s : photoWork)
-        larger.Remember(QuadOf(s, {}), 0);
-    readLocated({});
+    if (all) {
+        for (const det::LocatedSymbol& s : photoWork)
+            larger.Remember(QuadOf(s, {}), 0);
+        readLocated({});
+    }
 
     // Nothing read in a small picture: its modules may be too small for the
     // detector (down to one pixel). Once more on the picture enlarged.
@@ -344,6 +374,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             const int ew = (roi.right - roi.left) * kEnlarge, eh = (roi.bottom - roi.top) * kEnlarge;
             det::DetectorOptions again = options;
             again.roi = {0, 0, 0, 0};
+            again.sink = nullptr;
             again.timeLimitMs = timeout > 0
                                     ? std::max(1, timeout - static_cast<int>(limit.ElapsedSeconds() * 1000))
                                     : 0;
@@ -356,8 +387,11 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             readLocated({1.0 / kEnlarge, static_cast<double>(roi.left), static_cast<double>(roi.top)});
         }
     }
-    if (read > 0)
-        return ReadStatus::Ok;
+    return read > 0 ? ReadStatus::Ok : PhotoFailure(outcome);
+}
+
+ReadStatus ReadState::PhotoFailure(const det::DetectorOutcome& outcome)
+{
     if (outcome.timedOut || limit.Expired()) {
         record->SetError(ReadStatus::TimedOut);
         return ReadStatus::TimedOut;

@@ -125,6 +125,8 @@ private:
     // Effort 2: the photo detector's symbols (ReadPhoto.cpp).
     ReadStatus ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all);
     bool PhotoCostsLittle() const;
+    // The status of an effort-2 read that read no symbol, written into the record.
+    ReadStatus PhotoFailure(const dorvane::detector::DetectorOutcome& outcome);
     bool TimingFitsSize(const location::Candidate& candidate, int rows, int columns) const;
     struct PhotoTrial;
     bool DecodeGrid(const dorvane::detector::ModuleGrid& grid, int tableIndex, int fnc1, PhotoTrial& trial);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -328,4 +329,49 @@ TEST(Detector, ReadsAGreyBufferInPlaceAsThroughAView)
     EXPECT_EQ(det::DetectSymbols(det::GreyView{pixels.AttachBits(), 320, 240, pixels.AttachPitch()}, outside, work)
                   .found,
               0);
+}
+
+// The block statistics read two blocks at a time where they can and one at a
+// time at the picture's right edge; a picture and its mirror image put the
+// same blocks on either path, so their thresholds must mirror exactly. Block
+// rows cut short by the picture's top are covered by the heights.
+TEST(PreparedImage, ThresholdsMirrorWithThePicture)
+{
+    const std::pair<int, int> sizes[] = {{40, 21}, {56, 8}, {136, 67}, {24, 3}, {8, 13}};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 24;
+    };
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        // Patches of one grey level, some plain and some with speckles, so
+        // that blocks with and without an edge both occur.
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h), mirrored(pixels.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int patch = (x / 11) * 7 + (y / 9) * 3;
+                const int level = 40 + (patch * 53) % 180;
+                const int speckle = patch % 3 == 0 ? static_cast<int>(next() % 61) - 30 : 0;
+                pixels[static_cast<size_t>(y) * w + x] = static_cast<std::uint8_t>(std::clamp(level + speckle, 0, 255));
+            }
+        for (int y = 0; y < h; ++y)
+            std::reverse_copy(pixels.begin() + y * w, pixels.begin() + (y + 1) * w, mirrored.begin() + y * w);
+        det::PreparedImage a, b;
+        ASSERT_TRUE(det::PrepareImage(det::GreyView{pixels.data(), w, h, w}, {}, a));
+        ASSERT_TRUE(det::PrepareImage(det::GreyView{mirrored.data(), w, h, w}, {}, b));
+        ASSERT_EQ(a.blocksAcross, (w + 7) / 8);
+        ASSERT_EQ(a.threshold.size(), b.threshold.size());
+        bool someEdge = false;
+        for (int by = 0; by < a.blocksDown; ++by)
+            for (int bx = 0; bx < a.blocksAcross; ++bx) {
+                const size_t i = static_cast<size_t>(by) * a.blocksAcross + bx;
+                const size_t j = static_cast<size_t>(by) * a.blocksAcross + (a.blocksAcross - 1 - bx);
+                EXPECT_EQ(a.threshold[i], b.threshold[j]) << "block " << bx << ", " << by;
+                EXPECT_EQ(a.blockMean[i], b.blockMean[j]);
+                EXPECT_EQ(a.blockRange[i], b.blockRange[j]);
+                someEdge = someEdge || (a.threshold[i] > 0 && a.threshold[i] < 256);
+            }
+        EXPECT_TRUE(someEdge);
+    }
 }
