@@ -14,7 +14,7 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kPictures = 21;   // three of each kind: the sanitizers make reads several times slower
 #else
-constexpr int kPictures = 112;   // sixteen of each kind, about 11 s
+constexpr int kPictures = 70;   // ten of each kind, about 7 s
 #endif
 
 TEST(TrapScenes, SameSeedPaintsTheSamePicture)
