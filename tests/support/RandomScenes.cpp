@@ -46,7 +46,11 @@ PixelBuffer GreyBytes(const GreyImage& image)
 
 bool WritePgm(const GreyImage& image, const std::string& path)
 {
-    const PixelBuffer bytes = GreyBytes(image);
+    return WritePgm(GreyBytes(image), path);
+}
+
+bool WritePgm(const PixelBuffer& bytes, const std::string& path)
+{
     std::ofstream out(path, std::ios::binary);
     out << "P5\n" << bytes.width << " " << bytes.height << "\n255\n";
     for (int y = 0; y < bytes.height; ++y)

@@ -32,7 +32,9 @@ GreyImage CanvasAround(std::array<Point2, 4>& corners, const CanvasGaps& gaps, f
 // The picture rounded to 8 bits, top row first, rows padded to 4 bytes.
 PixelBuffer GreyBytes(const GreyImage& image);
 
-// Writes the picture as a binary PGM file; false when the file cannot be written.
+// Writes the picture (8 bits, top row first, as GreyBytes makes it) as a
+// binary PGM file; false when the file cannot be written.
+bool WritePgm(const PixelBuffer& bytes, const std::string& path);
 bool WritePgm(const GreyImage& image, const std::string& path);
 
 }  // namespace dmtest
