@@ -8,7 +8,7 @@
 // engine as dmread reads (effort 2, strict, every symbol), and the zxing-cpp
 // this build links (all symbols). See bench/README.md.
 //
-//   photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--markdown]
+//   photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--list] [--markdown]
 #include <QBuffer>
 #include <QImage>
 
@@ -383,13 +383,15 @@ void WriteScene(const std::string& dir, const std::string& stem, const Scene& sc
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--markdown]\n"
+                 "usage: photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--list]\n"
+                 "                    [--markdown]\n"
                  "  --count N     pictures per class (default 40)\n"
                  "  --seed S      seed of the whole run (default 1)\n"
                  "  --class TEXT  only the classes whose name contains TEXT\n"
                  "  --only K      only picture K (0-based) of each class\n"
                  "  --write DIR   save each picture as DIR/CLASS-K.pgm with DIR/CLASS-K.txt\n"
                  "                (expected texts and every reader's texts)\n"
+                 "  --list        one line per picture on standard error: what each reader read\n"
                  "  --markdown    print the table in Markdown\n");
     return 2;
 }
@@ -401,7 +403,7 @@ int main(int argc, char** argv)
     int count = 40, only = -1;
     unsigned seed = 1;
     std::string filter, writeDir;
-    bool markdown = false;
+    bool markdown = false, list = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool more = i + 1 < argc;
@@ -417,6 +419,8 @@ int main(int argc, char** argv)
             writeDir = argv[++i];
         else if (a == "--markdown")
             markdown = true;
+        else if (a == "--list")
+            list = true;
         else
             return Usage();
     }
@@ -467,6 +471,15 @@ int main(int argc, char** argv)
                         std::fprintf(stderr, "WRONG %s: class \"%s\" picture %d (--seed %u --class \"%s\" --only %d): %s read \"%s\"\n",
                                      labels[r], classes[c].name, k, seed, classes[c].name, k,
                                      scene.description.c_str(), t.c_str());
+            }
+            if (list) {
+                std::fprintf(stderr, "%s\t%d", classes[c].name, k);
+                for (int r = 0; r < readers; ++r) {
+                    Tally one;
+                    one.Add(scene, answers[r]);
+                    std::fprintf(stderr, "\t%d/%d", one.read, one.symbols);
+                }
+                std::fprintf(stderr, "\t%s\n", scene.description.c_str());
             }
             if (!writeDir.empty())
                 WriteScene(writeDir, Slug(classes[c].name) + "-" + std::to_string(k), scene, answers, labels);

@@ -12,7 +12,7 @@ using namespace dmtest;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kPictures = 21;   // three of each kind: the sanitizers make reads several times slower
+constexpr int kPictures = 14;   // two of each kind: the sanitized Debug build reads ten times slower
 #else
 constexpr int kPictures = 70;   // ten of each kind, about 7 s
 #endif
