@@ -26,7 +26,7 @@ TEST(TrapScenes, SameSeedPaintsTheSamePicture)
     }
 }
 
-TEST(TrapScenes, DamagedSymbolsAreNotReadAsAnotherText)
+TEST(TrapScenes, TallyCountsADamagedSymbolsOwnTextApart)
 {
     // A damaged symbol's own text is no wrong read, but the tally keeps it apart.
     TrapTally tally;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -87,12 +88,21 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     std::vector<RunTally> tallies(static_cast<size_t>(threads));
     std::vector<std::thread> workers;
+    std::atomic<long> done{0};
+    std::mutex printing;
     for (int w = 0; w < threads; ++w)
         workers.emplace_back([&, w] {
             CcDMRead reader;
-            for (long i = w; i < count; i += threads)
+            for (long i = w; i < count; i += threads) {
                 ReadScene(MakeTrapScene(first + static_cast<std::uint32_t>(i)), reader, tallies[static_cast<size_t>(w)],
                           writeDir);
+                // A line now and then, so that a long run shows it is moving.
+                if (const long n = ++done; n % 1000 == 0) {
+                    const std::lock_guard lock(printing);
+                    std::fprintf(stderr, "%ld pictures read, %.0f s\n", n,
+                                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                }
+            }
         });
     for (std::thread& t : workers)
         t.join();
