@@ -22,6 +22,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CDib.h"
@@ -111,10 +112,18 @@ void JpegRoundTrip(PixelBuffer& bytes, int quality)
 std::string Describe(const Look& k)
 {
     const dm::SymbolAttributes& a = Attributes(k.sizeIndex);
-    char text[200];
+    char text[240];
     std::snprintf(text, sizeof text, "%dx%d module %.2f turn %.0f%s%s", a.rows, a.columns, k.module, k.degrees,
                   k.mirror ? " mirrored" : "", k.polarity == Polarity::LightOnDark ? " light-on-dark" : "");
-    return text;
+    std::string d = text;
+    const std::pair<const char*, double> extras[] = {
+        {"keystone", k.keystone}, {"bend", k.bend}, {"spread", k.spread}, {"blur track", k.motion}};
+    for (const auto& [name, value] : extras)
+        if (value != 0) {
+            std::snprintf(text, sizeof text, ", %s %.2f", name, value);
+            d += text;
+        }
+    return d;
 }
 
 Scene PaintOne(std::mt19937& rng, const Look& k)
@@ -185,11 +194,16 @@ Scene Regions(std::mt19937& rng, int regions, bool bent)
     k.degrees = Uniform(rng, 0, 360);
     k.keystone = bent ? Uniform(rng, 0, 0.1) : Uniform(rng, 0.1, 0.3);
     k.bend = bent ? Uniform(rng, 20, 45) : 0;
-    Scene scene = PaintOne(rng, k);
-    char text[80];
-    std::snprintf(text, sizeof text, ", keystone %.2f bend %.0f", k.keystone, k.bend);
-    scene.description += text;
-    return scene;
+    return PaintOne(rng, k);
+}
+
+// Dark modules wider (sign 1) or narrower (sign -1) by 10 to 35 % of a module.
+Scene Ink(std::mt19937& rng, double sign)
+{
+    Look k = Ordinary(rng);
+    k.spread = sign * Uniform(rng, 0.10, 0.35);
+    k.blur = 0.6;
+    return PaintOne(rng, k);
 }
 
 // Up to ten symbols of mixed sizes (up to 48 modules across), turns,
@@ -248,28 +262,12 @@ std::vector<PhotoClass> Classes()
     c.push_back({"quiet zone 0, two sides", [](std::mt19937& rng) { return AtTheBorder(rng, 0, 2); }});
     c.push_back({"quiet zone 1, one side", [](std::mt19937& rng) { return AtTheBorder(rng, 1, 1); }});
     c.push_back({"quiet zone 1, two sides", [](std::mt19937& rng) { return AtTheBorder(rng, 1, 2); }});
-    c.push_back({"ink spread 10-35 %", [](std::mt19937& rng) {
-                     Look k = Ordinary(rng);
-                     k.spread = Uniform(rng, 0.10, 0.35);
-                     k.blur = 0.6;
-                     Scene s = PaintOne(rng, k);
-                     s.description += ", spread " + std::to_string(k.spread).substr(0, 4);
-                     return s;
-                 }});
-    c.push_back({"ink loss 10-35 %", [](std::mt19937& rng) {
-                     Look k = Ordinary(rng);
-                     k.spread = -Uniform(rng, 0.10, 0.35);
-                     k.blur = 0.6;
-                     Scene s = PaintOne(rng, k);
-                     s.description += ", spread " + std::to_string(k.spread).substr(0, 5);
-                     return s;
-                 }});
+    c.push_back({"ink spread 10-35 %", [](std::mt19937& rng) { return Ink(rng, 1); }});
+    c.push_back({"ink loss 10-35 %", [](std::mt19937& rng) { return Ink(rng, -1); }});
     c.push_back({"cylinder bend 20-50 deg", [](std::mt19937& rng) {
                      Look k = Ordinary(rng);
                      k.bend = Uniform(rng, 20, 50);
-                     Scene s = PaintOne(rng, k);
-                     s.description += ", bend " + std::to_string(static_cast<int>(k.bend));
-                     return s;
+                     return PaintOne(rng, k);
                  }});
     c.push_back({"2x2 regions, tilt", [](std::mt19937& rng) { return Regions(rng, 2, false); }});
     c.push_back({"2x2 regions, bend", [](std::mt19937& rng) { return Regions(rng, 2, true); }});
@@ -285,9 +283,7 @@ std::vector<PhotoClass> Classes()
                      Look k = Ordinary(rng);
                      k.motion = Uniform(rng, 0.4, 0.8) * k.module;
                      k.blur = 0.3;
-                     Scene s = PaintOne(rng, k);
-                     s.description += ", blur track " + std::to_string(k.motion).substr(0, 4) + " px";
-                     return s;
+                     return PaintOne(rng, k);
                  }});
     c.push_back({"JPEG quality 40", [](std::mt19937& rng) {
                      Look k = Ordinary(rng);
