@@ -117,8 +117,10 @@ ReadStatus SymbolFinder::TraceVerticalEdge(const CEdgeTracker& found)
         // The classic probe is centred on the last point, which an edge
         // steeper than about one pixel per row leaves behind within a few
         // rows; from effort 1 it is centred where the mean slope puts the
-        // edge once there is one.
-        const int centre = settings.FollowSlope && slopeCount != 0 ? predictedX() : x;
+        // edge once that slope passes half a pixel per row (flatter edges
+        // are traced as before).
+        const bool steep = slopeCount != 0 && std::llabs(slopeSum) >= 50 * slopeCount;
+        const int centre = settings.FollowSlope && steep ? predictedX() : x;
         probe.StartX = centre - reach;
         probe.StartY = y;
         probe.EndX = centre + reach;

@@ -217,8 +217,8 @@ std::vector<Drawn> ThinCases(bool knownMisses)
     return cases;
 }
 
-// Of 3-pixel modules, the long thin symbols upright and the longest two
-// turned about 116 degrees: the timing sides are fitted about a module
+// Of 3-pixel modules, the long thin symbols upright and 8x120 turned 116 and
+// 296 degrees: the timing sides are fitted about a module
 // inside the symbol (their probes find the edges beside the light modules
 // as often as the outer edge), and neither the measured size nor the
 // fallback's sizes near it match.
@@ -228,7 +228,7 @@ bool KnownThinMiss(const Drawn& d)
     if (d.moduleSize != 3)
         return false;
     const bool upright = d.degrees == 0;
-    return (upright && (a.rows == 8 || a.columns >= 64)) || (a.rows == 8 && a.columns >= 120 && d.degrees > 100);
+    return (upright && (a.rows == 8 || a.columns >= 64)) || (a.rows == 8 && a.columns == 120 && d.degrees > 100);
 }
 
 class ReadThinSymbol : public ::testing::TestWithParam<Drawn> {};
