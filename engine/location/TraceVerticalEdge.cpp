@@ -179,11 +179,17 @@ ReadStatus SymbolFinder::TraceVerticalEdge(const CEdgeTracker& found)
     double intercept = 0.0;
     double slope = 0.0;
     const int count = static_cast<int>(n);
-    const bool fitted = edges::FitLine(ys, xs, count, intercept, slope) == 0;
+    // Measured lengths need the edge's slope first; the classic rule is
+    // checked before any fit.
+    bool fitted = false;
+    if (settings.MeasuredLengths)
+        fitted = edges::FitLine(ys, xs, count, intercept, slope) == 0;
     if (!LongEnoughFirstEdge(n * step, fitted ? slope : 0.0))
         return ReadStatus::NoCodeFound;
     if (progress < dm::kVerticalEdgeFound)
         progress = dm::kVerticalEdgeFound;
+    if (!settings.MeasuredLengths)
+        fitted = edges::FitLine(ys, xs, count, intercept, slope) == 0;
     if (!fitted)
         return ReadStatus::NoCodeFound;
     const double residual = edges::LineResidual(ys, xs, count, intercept, slope);
