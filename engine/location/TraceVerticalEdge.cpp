@@ -119,8 +119,8 @@ ReadStatus SymbolFinder::TraceVerticalEdge(const CEdgeTracker& found)
         // rows; from effort 1 it is centred where the mean slope puts the
         // edge once that slope passes half a pixel per row (flatter edges
         // are traced as before).
-        const bool steep = slopeCount != 0 && std::llabs(slopeSum) >= 50 * slopeCount;
-        const int centre = settings.FollowSlope && steep ? predictedX() : x;
+        const bool steep = settings.FollowSlope && slopeCount != 0 && std::llabs(slopeSum) >= 50 * slopeCount;
+        const int centre = steep ? predictedX() : x;
         probe.StartX = centre - reach;
         probe.StartY = y;
         probe.EndX = centre + reach;
