@@ -52,7 +52,10 @@ ReadStatus SymbolFinder::Start(const CDib& view, const FinderSettings& s, const 
     height = static_cast<long long>(region.bottom) - region.top;
     const long long width = static_cast<long long>(region.right) - region.left;
     const int minModule = settings.MinModuleSize;
-    if (height < 10LL * minModule || width < 10LL * minModule)
+    // The classic rule asks for ten smallest modules each way; measured, the
+    // region need only hold the shortest side of a symbol of that module.
+    const long long least = (settings.MeasuredLengths ? kShortestSideModules : 10LL) * minModule;
+    if (height < least || width < least)
         return ReadStatus::RoiTooSmall;
 
     for (CEdgeTracker* tracker : {&scanLeft, &scanRight}) {

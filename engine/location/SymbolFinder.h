@@ -68,6 +68,10 @@ public:
     // none) and fills `side`. See TraceSide.cpp.
     int TraceSide(int x0, int y0, int dx, int dy, int hx, int hy, int qx, int qy, const CEdgeTracker& probeTemplate,
                   int step, int minLength, int maxGap, int maxDeviation, int minCoverage, FittedSide& side);
+    // The module size, in pixels, shown by the timing side `side`, traced
+    // with the outward probe vector (qx, qy); 0 when it cannot tell. See
+    // MeasureTimingModule.cpp.
+    double MeasureTimingModule(const FittedSide& side, int qx, int qy);
     // The threshold of the vertical edge probe after its last scan.
     int EdgeProbeThreshold() const { return edgeProbe.Threshold; }
 
@@ -75,6 +79,8 @@ private:
     enum class Phase { NextLine, NextEdge, Hypotheses, Done };
 
     bool OutOfTime();
+    bool LongEnoughFirstEdge(long long rows, double slope) const;
+    int TracedSideMinimum(int modules, double measuredModule) const;
     bool AdvanceLine();
     std::optional<FinderStep> NextEdge();
 
@@ -120,6 +126,7 @@ private:
     std::vector<int> pathY;
     std::vector<int> sideX;
     std::vector<int> sideY;
+    std::vector<int> profile;
 };
 
 }  // namespace dm::location

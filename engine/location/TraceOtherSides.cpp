@@ -8,6 +8,13 @@ namespace dm::location {
 
 using geometry::ClampToInt;
 
+// The length a traced side must exceed to show `modules` modules of the
+// measured module size (0: none measured), in whole pixels.
+int SymbolFinder::TracedSideMinimum(int modules, double measuredModule) const
+{
+    return static_cast<int>(modules * RuleModule(measuredModule, settings.MinModuleSize)) - 1;
+}
+
 // Completes a candidate from the first solid edge F (x = i0 + s0 y, ends in
 // corners 0 and 1). The rest of the symbol may lie on either side of F, with
 // the L's vertex at either end: four hypotheses. Each traces the L's other
@@ -25,7 +32,15 @@ bool SymbolFinder::TraceOtherSides(Candidate& out)
     const long long vx = static_cast<long long>(c0.x) - c1.x;
     const long long vy = static_cast<long long>(c0.y) - c1.y;
     const int minModule = settings.MinModuleSize;
-    const int minLength = 7 * minModule;
+    // The classic rules: every traced side longer than seven smallest
+    // modules. Measured, a side is traced from a little inside one corner to
+    // wherever its edge stops showing: the L's leg must show six modules of
+    // the shortest side's eight, a timing side, which may miss a module at
+    // each end where its light modules meet the corner, five; the module is
+    // the smallest one until the first timing side has shown its own.
+    const bool measured = settings.MeasuredLengths;
+    const int minLength = measured ? TracedSideMinimum(kShortestSideModules - 2, 0) : 7 * minModule;
+    const int timingMinLength = measured ? TracedSideMinimum(kShortestSideModules - 3, 0) : minLength;
     const int shortest = 3 * minModule;
     const int step = settings.TrackStep;
     const long long reach = settings.LegReach;
@@ -57,16 +72,18 @@ bool SymbolFinder::TraceOtherSides(Candidate& out)
         const int secondLength =
             TraceSide(other.x, other.y, ClampToInt(static_cast<long long>(leg.B.x) - leg.A.x),
                       ClampToInt(static_cast<long long>(leg.B.y) - leg.A.y), sigma * ax, -sigma * ay, -tau * px,
-                      -tau * py, probe, step, minLength, leg.Length, settings.MaxSlope, 40, second);
+                      -tau * py, probe, step, timingMinLength, leg.Length, settings.MaxSlope, 40, second);
         int ax2 = 0, ay2 = 0, px2 = 0, py2 = 0;
         ProbeVectors(leg.Slope, minModule, settings.ProbeReach, ax2, ay2, px2, py2);
         if (secondLength <= shortest)
             continue;
+        const double module = measured ? MeasureTimingModule(second, -tau * px, -tau * py) : 0;
 
         FittedSide third;
         if (TraceSide(leg.B.x, leg.B.y, ClampToInt(static_cast<long long>(other.x) - vertex.x),
                       ClampToInt(static_cast<long long>(other.y) - vertex.y), tau * ay2, -tau * ax2, sigma * py2,
-                      sigma * px2, probe, step, minLength, second.Length, settings.MaxSlope, 40, third) <= shortest)
+                      sigma * px2, probe, step, measured ? TracedSideMinimum(kShortestSideModules - 3, module) : minLength,
+                      second.Length, settings.MaxSlope, 40, third) <= shortest)
             continue;
 
         // Corners 0 and 2 swap roles with the hypothesis so that the turn
@@ -90,6 +107,7 @@ bool SymbolFinder::TraceOtherSides(Candidate& out)
             out.Corners[i] = corners[i];
         out.Polarity = probe.Mode;
         out.Hypothesis = h;
+        out.ModuleSize = module;
         yielded = true;
         return true;
     }

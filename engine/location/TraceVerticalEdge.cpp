@@ -1,4 +1,5 @@
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -11,6 +12,19 @@ namespace dm::location {
 
 using geometry::ClampToInt;
 using geometry::RoundToInt;
+
+// The classic rule takes the rows a first edge spans for its length and asks
+// for seven smallest modules, which a slanted short side of the thinnest
+// symbols does not span. Measured, the length runs along the edge's line and
+// must hold the shortest side less the module a trace may miss at its ends
+// (no module is measured yet: the minimum module size stands for it).
+bool SymbolFinder::LongEnoughFirstEdge(long long rows, double slope) const
+{
+    const int minModule = settings.MinModuleSize;
+    if (!settings.MeasuredLengths)
+        return rows >= 7LL * minModule;
+    return rows * std::sqrt(1.0 + slope * slope) >= (kShortestSideModules - 1) * RuleModule(0, minModule);
+}
 
 // Follows an edge found on a scan line up and then down, row by row, with a
 // short horizontal probe that only sees edges of the same polarity. The
@@ -75,6 +89,11 @@ ReadStatus SymbolFinder::TraceVerticalEdge(const CEdgeTracker& found)
         y = y0;
         dir = -1;
         reversed = true;
+        // Following the slope, the gap that ended the upper half does not
+        // count against the lower one, whose first rows measure their slope
+        // over a row step or two and may round past the steepest allowed.
+        if (settings.FollowSlope)
+            gap = 0;
         return Gap::Reversed;
     };
     auto predictedX = [&]() {
@@ -95,9 +114,16 @@ ReadStatus SymbolFinder::TraceVerticalEdge(const CEdgeTracker& found)
         if (x < region.left || x > region.right || nextY < region.top || nextY > region.bottom)
             break;
         y = static_cast<int>(nextY);
-        probe.StartX = x - reach;
+        // The classic probe is centred on the last point, which an edge
+        // steeper than about one pixel per row leaves behind within a few
+        // rows; from effort 1 it is centred where the mean slope puts the
+        // edge once that slope passes half a pixel per row (flatter edges
+        // are traced as before).
+        const bool steep = settings.FollowSlope && slopeCount != 0 && std::llabs(slopeSum) >= 50 * slopeCount;
+        const int centre = steep ? predictedX() : x;
+        probe.StartX = centre - reach;
         probe.StartY = y;
-        probe.EndX = x + reach;
+        probe.EndX = centre + reach;
         probe.EndY = y;
         const int edges = probe.Scan(firstScan ? 0 : 1);
         firstScan = false;
@@ -150,14 +176,21 @@ ReadStatus SymbolFinder::TraceVerticalEdge(const CEdgeTracker& found)
         k += step;
     }
 
-    if (n * step < 7LL * minModule)
-        return ReadStatus::NoCodeFound;
-    if (progress < dm::kVerticalEdgeFound)
-        progress = dm::kVerticalEdgeFound;
     double intercept = 0.0;
     double slope = 0.0;
     const int count = static_cast<int>(n);
-    if (edges::FitLine(ys, xs, count, intercept, slope) != 0)
+    // Measured lengths need the edge's slope first; the classic rule is
+    // checked before any fit.
+    bool fitted = false;
+    if (settings.MeasuredLengths)
+        fitted = edges::FitLine(ys, xs, count, intercept, slope) == 0;
+    if (!LongEnoughFirstEdge(n * step, fitted ? slope : 0.0))
+        return ReadStatus::NoCodeFound;
+    if (progress < dm::kVerticalEdgeFound)
+        progress = dm::kVerticalEdgeFound;
+    if (!settings.MeasuredLengths)
+        fitted = edges::FitLine(ys, xs, count, intercept, slope) == 0;
+    if (!fitted)
         return ReadStatus::NoCodeFound;
     const double residual = edges::LineResidual(ys, xs, count, intercept, slope);
     if (!(settings.Straight > residual * 100.0 / minModule))

@@ -178,9 +178,17 @@ ReadStatus ReadState::ReadCandidate(const location::Candidate& candidate)
 {
     samplerSettings = record->SamplerSettings();
     // A quadrilateral with a side shorter than seven of the smallest modules
-    // cannot hold even the smallest symbol.
+    // cannot hold even the smallest symbol, whose shortest side is eight.
+    // With measured lengths and a module the finder measured on a timing
+    // side, the rule counts that module (the smallest as its floor) and
+    // leaves two of the eight for corners crossed a pixel inside and a
+    // measurement a tenth off on small modules.
     const CPoint* c = candidate.Corners;
-    const int shortest = 7 * samplerSettings.MinModuleSize;
+    const int minModule = samplerSettings.MinModuleSize;
+    const int shortest = finderSettings.MeasuredLengths && candidate.ModuleSize > 0
+                             ? static_cast<int>((location::kShortestSideModules - 2) *
+                                                location::RuleModule(candidate.ModuleSize, minModule))
+                             : 7 * minModule;
     using geometry::RoundedDistance;
     if (RoundedDistance(c[0], c[3]) < shortest || RoundedDistance(c[0], c[1]) < shortest ||
         RoundedDistance(c[2], c[1]) < shortest || RoundedDistance(c[2], c[3]) < shortest)

@@ -52,8 +52,11 @@ location::FinderSettings Record::FinderSettings() const
     s.Straight = code.Straight;
     // From effort 1 the leg reaches the thinnest extension size, with room
     // for a first edge traced short of its corners.
-    if (code.Effort >= 1)
+    if (code.Effort >= 1) {
         s.LegReach = 20;
+        s.MeasuredLengths = true;
+        s.FollowSlope = true;
+    }
     return s;
 }
 

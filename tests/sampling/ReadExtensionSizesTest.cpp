@@ -37,6 +37,9 @@ std::string Describe(const Drawn& d)
     return s.str();
 }
 
+// Failed cases name their picture instead of dumping its bytes.
+void PrintTo(const Drawn& d, std::ostream* out) { *out << Describe(d); }
+
 // Letters and digits that fill most of the symbol, one codeword each.
 std::string MessageFor(int sizeIndex)
 {
@@ -105,8 +108,7 @@ std::vector<Drawn> Cases()
     }
     for (int i : {30, 35, 41, 47})
         for (double deg : {0.0, 90.0, 180.0, 270.0, 33.0, 222.0})
-            if (!(i == 35 && deg == 222.0))  // see KnownMisses
-                cases.push_back({i, 5, deg, deg >= 180});
+            cases.push_back({i, 5, deg, deg >= 180});
     return cases;
 }
 
@@ -191,18 +193,87 @@ TEST(ReadExtensionSize, Ecc200SizesKeepTheirSizeAtEffortOne)
     }
 }
 
-// Thin symbols the finder and the pitch measurement still lose: 8 x 144
-// turned 222 degrees (the first edge is found, the other sides are not), and
-// 8 x 120 of 4-pixel modules (the pitch is rejected and no grid of the
-// fallback decodes). Run with --gtest_also_run_disabled_tests.
+// The thinnest symbols at the smallest module size the read is set for: a
+// short side of 8 (or 12) modules of exactly the minimum module size is as
+// short as a symbol's side can be, and must not fall under the finder's
+// length rules. 8 and 12 rows, ECC200 and extension sizes, both polarities,
+// upright, slanted and turned.
+namespace {
+
+bool KnownThinMiss(const Drawn& d);
+
+std::vector<Drawn> ThinCases(bool knownMisses)
+{
+    std::vector<Drawn> cases;
+    // 8x18, 8x32, 12x26, 12x36 and the extension sizes of 8 and 12 rows.
+    for (int index : {24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 36, 37})
+        for (int module : {6, 4, 3})
+            for (int turn = 0; turn < 4; ++turn) {
+                const double degrees = 90.0 * turn + (turn % 2 == 0 ? 0.0 : 17.0 + 3 * module);
+                const Drawn d = {index, static_cast<double>(module), degrees, (turn + module) % 2 == 1};
+                if (KnownThinMiss(d) == knownMisses)
+                    cases.push_back(d);
+            }
+    return cases;
+}
+
+// Of 3-pixel modules, the long thin symbols upright and 8x120 turned 116 and
+// 296 degrees: the timing sides are fitted about a module
+// inside the symbol (their probes find the edges beside the light modules
+// as often as the outer edge), and neither the measured size nor the
+// fallback's sizes near it match.
+bool KnownThinMiss(const Drawn& d)
+{
+    const dm::SymbolAttributes& a = dm::kSymbolTable[d.sizeIndex];
+    if (d.moduleSize != 3)
+        return false;
+    const bool upright = d.degrees == 0;
+    return (upright && (a.rows == 8 || a.columns >= 64)) || (a.rows == 8 && a.columns == 120 && d.degrees > 100);
+}
+
+class ReadThinSymbol : public ::testing::TestWithParam<Drawn> {};
+
+Outcome ReadThin(const Drawn& d, std::string& message)
+{
+    message = MessageFor(d.sizeIndex);
+    RenderedSymbol r = Render(BuildSymbol(d.sizeIndex, AsciiCodewords(message)).modules, d);
+    return Read(r, 1, static_cast<int>(d.moduleSize));
+}
+
+}  // namespace
+
+TEST_P(ReadThinSymbol, AtTheMinimumModuleSize)
+{
+    const Drawn& d = GetParam();
+    const dm::SymbolAttributes& a = dm::kSymbolTable[d.sizeIndex];
+    std::string message;
+    const Outcome o = ReadThin(d, message);
+    ASSERT_EQ(o.flags, 3) << o.report << " " << o.rows << "x" << o.columns;
+    EXPECT_EQ(o.text, message);
+    EXPECT_EQ(o.rows, a.rows);
+    EXPECT_EQ(o.columns, a.columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawn, ReadThinSymbol, ::testing::ValuesIn(ThinCases(false)),
+                         [](const ::testing::TestParamInfo<Drawn>& info) { return Describe(info.param); });
+
+// Thin symbols still lost: 8 x 120 of 4-pixel modules turned 10 degrees
+// (the solid side along the symbol is traced only to 110 of its 120 modules,
+// so the pitch is rejected and no grid of the fallback decodes), and the
+// 3-pixel cases above. Run with --gtest_also_run_disabled_tests.
 TEST(ReadExtensionSize, DISABLED_KnownMisses)
 {
-    for (const Drawn& d : {Drawn{35, 5, 222, true}, Drawn{34, 4, 10, true}}) {
-        const std::string message = MessageFor(d.sizeIndex);
-        RenderedSymbol r = Render(BuildSymbol(d.sizeIndex, AsciiCodewords(message)).modules, d);
-        const Outcome o = Read(r, 1, MinModuleFor(d.moduleSize));
-        EXPECT_EQ(o.flags, 3) << Describe(d) << " " << o.report;
-        EXPECT_EQ(o.text, message) << Describe(d);
+    const Drawn d = {34, 4, 10, true};
+    const std::string message = MessageFor(d.sizeIndex);
+    RenderedSymbol r = Render(BuildSymbol(d.sizeIndex, AsciiCodewords(message)).modules, d);
+    const Outcome o = Read(r, 1, MinModuleFor(d.moduleSize));
+    EXPECT_EQ(o.flags, 3) << Describe(d) << " " << o.report;
+    EXPECT_EQ(o.text, message) << Describe(d);
+    for (const Drawn& thin : ThinCases(true)) {
+        std::string text;
+        const Outcome t = ReadThin(thin, text);
+        EXPECT_EQ(t.flags, 3) << Describe(thin) << " " << t.report;
+        EXPECT_EQ(t.text, text) << Describe(thin);
     }
 }
 
