@@ -57,13 +57,17 @@ public:
         });
     }
 
-    FrameLevels Measure(const PreparedImage& image, const ProjectiveMap& map, bool darkInk) const
+    // Whether every second module of each colour still judges a frame well.
+    bool Thinnable() const { return inkCount >= 2 * kMinThinned && groundCount >= 2 * kMinThinned; }
+
+    // Every `every`-th module of each colour.
+    FrameLevels Measure(const PreparedImage& image, const ProjectiveMap& map, bool darkInk, int every) const
     {
         FrameLevels levels;
         if (inkCount && groundCount) {
-            levels.ink = Mean(image, map, darkInk, ink.data(), inkCount);
-            levels.ground = Mean(image, map, darkInk, ground.data(), groundCount);
-            levels.samples = inkCount + groundCount;
+            levels.ink = Mean(image, map, darkInk, ink.data(), inkCount, every);
+            levels.ground = Mean(image, map, darkInk, ground.data(), groundCount, every);
+            levels.samples = (inkCount + every - 1) / every + (groundCount + every - 1) / every;
         }
         return levels;
     }
@@ -75,15 +79,20 @@ private:
     // Each list holds at most 2 x kMaxFrameSamples modules plus four per
     // region (36 at most); kept on the stack, so refining allocates nothing.
     static constexpr int kCapacity = 2 * kMaxFrameSamples + 4 * 36;
+    // Fewer modules of a colour make the contrast too noisy to place a
+    // corner: small symbols are judged on all of theirs.
+    static constexpr int kMinThinned = 32;
 
-    static double Mean(const PreparedImage& image, const ProjectiveMap& map, bool darkInk, const Centre* c, int n)
+    static double Mean(const PreparedImage& image, const ProjectiveMap& map, bool darkInk, const Centre* c, int n,
+                       int every)
     {
         double sum = 0;
-        for (int i = 0; i < n; ++i) {
+        int taken = 0;
+        for (int i = 0; i < n; i += every, ++taken) {
             const PointF p = map.Apply(c[i].u, c[i].v);
             sum += Inkness(image.Sample(p.x, p.y), darkInk);
         }
-        return sum / n;
+        return sum / taken;
     }
 
     std::array<Centre, kCapacity> ink;
@@ -93,12 +102,12 @@ private:
 };
 
 FrameLevels MeasureThrough(const PreparedImage& image, const std::array<PointF, 4>& corners, const ModuleRect& part,
-                           const FrameModules& modules, bool darkInk)
+                           const FrameModules& modules, bool darkInk, int every = 1)
 {
     ProjectiveMap map;
     if (!map.Set(part.columns, part.rows, corners))
         return {};
-    return modules.Measure(image, map, darkInk);
+    return modules.Measure(image, map, darkInk, every);
 }
 
 }  // namespace
@@ -130,10 +139,18 @@ void RefineCorners(const PreparedImage& image, const ModuleRect& part, const Siz
     std::array<double, 4> outside{};
     for (int k = 0; k < 4; ++k)
         outside[k] = std::max(0.5, Outside(image, corners[k]));
-    double best = MeasureThrough(image, corners, part, modules, darkInk).Contrast();
     // Moves 0/1 and 2/3 undo each other.
     constexpr PointF kMoves[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    // The coarse steps only need to find the right neighbourhood: on a frame
+    // of many modules every second one of each colour judges them; the
+    // finest step takes all of them.
+    const int coarseEvery = modules.Thinnable() ? 2 : 1;
+    double best = MeasureThrough(image, corners, part, modules, darkInk, coarseEvery).Contrast();
     for (double step : {0.3 * pitch, 0.15 * pitch, 0.075 * pitch}) {
+        const bool fine = step < 0.1 * pitch;
+        const int every = fine ? 1 : coarseEvery;
+        if (fine && coarseEvery != 1)
+            best = MeasureThrough(image, corners, part, modules, darkInk).Contrast();
         // A move is not tried again while no corner has moved since it was
         // turned down (the same frame would be measured again), nor the move
         // back to where a corner just came from (a frame known to be worse).
@@ -154,7 +171,7 @@ void RefineCorners(const PreparedImage& image, const ModuleRect& part, const Siz
                         refusedAt[k][d] = frameVersion;
                         continue;
                     }
-                    const double c = MeasureThrough(image, corners, part, modules, darkInk).Contrast();
+                    const double c = MeasureThrough(image, corners, part, modules, darkInk, every).Contrast();
                     if (c > best) {
                         best = c;
                         moved = true;
