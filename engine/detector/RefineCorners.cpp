@@ -57,17 +57,20 @@ public:
         });
     }
 
-    // Whether every second module of each colour still judges a frame well.
-    bool Thinnable() const { return inkCount >= 2 * kMinThinned && groundCount >= 2 * kMinThinned; }
+    // Whether a coarse measure takes fewer modules than a full one.
+    bool Thinnable() const { return Every(inkCount, true) > 1 || Every(groundCount, true) > 1; }
 
-    // Every `every`-th module of each colour.
-    FrameLevels Measure(const PreparedImage& image, const ProjectiveMap& map, bool darkInk, int every) const
+    // A coarse measure takes every second module of a colour that has
+    // enough of them (on small symbols the ink, whose modules outnumber the
+    // ground's three to one).
+    FrameLevels Measure(const PreparedImage& image, const ProjectiveMap& map, bool darkInk, bool coarse) const
     {
         FrameLevels levels;
         if (inkCount && groundCount) {
-            levels.ink = Mean(image, map, darkInk, ink.data(), inkCount, every);
-            levels.ground = Mean(image, map, darkInk, ground.data(), groundCount, every);
-            levels.samples = (inkCount + every - 1) / every + (groundCount + every - 1) / every;
+            const int inkEvery = Every(inkCount, coarse), groundEvery = Every(groundCount, coarse);
+            levels.ink = Mean(image, map, darkInk, ink.data(), inkCount, inkEvery);
+            levels.ground = Mean(image, map, darkInk, ground.data(), groundCount, groundEvery);
+            levels.samples = (inkCount + inkEvery - 1) / inkEvery + (groundCount + groundEvery - 1) / groundEvery;
         }
         return levels;
     }
@@ -82,6 +85,8 @@ private:
     // Fewer modules of a colour make the contrast too noisy to place a
     // corner: small symbols are judged on all of theirs.
     static constexpr int kMinThinned = 32;
+
+    static int Every(int count, bool coarse) { return coarse && count >= 2 * kMinThinned ? 2 : 1; }
 
     static double Mean(const PreparedImage& image, const ProjectiveMap& map, bool darkInk, const Centre* c, int n,
                        int every)
@@ -102,12 +107,12 @@ private:
 };
 
 FrameLevels MeasureThrough(const PreparedImage& image, const std::array<PointF, 4>& corners, const ModuleRect& part,
-                           const FrameModules& modules, bool darkInk, int every = 1)
+                           const FrameModules& modules, bool darkInk, bool coarse = false)
 {
     ProjectiveMap map;
     if (!map.Set(part.columns, part.rows, corners))
         return {};
-    return modules.Measure(image, map, darkInk, every);
+    return modules.Measure(image, map, darkInk, coarse);
 }
 
 }  // namespace
@@ -142,14 +147,14 @@ void RefineCorners(const PreparedImage& image, const ModuleRect& part, const Siz
     // Moves 0/1 and 2/3 undo each other.
     constexpr PointF kMoves[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     // The coarse steps only need to find the right neighbourhood: on a frame
-    // of many modules every second one of each colour judges them; the
+    // of many modules every second one of a colour judges them; the
     // finest step takes all of them.
-    const int coarseEvery = modules.Thinnable() ? 2 : 1;
-    double best = MeasureThrough(image, corners, part, modules, darkInk, coarseEvery).Contrast();
+    const bool thinnable = modules.Thinnable();
+    double best = MeasureThrough(image, corners, part, modules, darkInk, thinnable).Contrast();
     for (double step : {0.3 * pitch, 0.15 * pitch, 0.075 * pitch}) {
         const bool fine = step < 0.1 * pitch;
-        const int every = fine ? 1 : coarseEvery;
-        if (fine && coarseEvery != 1)
+        const bool coarse = thinnable && !fine;
+        if (fine && thinnable)
             best = MeasureThrough(image, corners, part, modules, darkInk).Contrast();
         // A move is not tried again while no corner has moved since it was
         // turned down (the same frame would be measured again), nor the move
@@ -171,7 +176,7 @@ void RefineCorners(const PreparedImage& image, const ModuleRect& part, const Siz
                         refusedAt[k][d] = frameVersion;
                         continue;
                     }
-                    const double c = MeasureThrough(image, corners, part, modules, darkInk, every).Contrast();
+                    const double c = MeasureThrough(image, corners, part, modules, darkInk, coarse).Contrast();
                     if (c > best) {
                         best = c;
                         moved = true;
