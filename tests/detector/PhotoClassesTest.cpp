@@ -86,6 +86,8 @@ const PhotoCase kCases[] = {
     {"turned 24", 7, 6, 33},
     {"mirrored 24", 7, 6, 200, 0, 0, 0, 0, 0, 0, 3, Edge::None, true},
     {"light on dark 24", 7, 6, 120, 0, 0, 0, 0, 0, 0, 3, Edge::None, false, Polarity::LightOnDark},
+    // Noise on the dark ground beside a large light symbol: specks outside a timing side.
+    {"light on dark 96, noise", 19, 4.7, 283, 0, 0, 0, 0, 0, 3, 3, Edge::None, false, Polarity::LightOnDark},
     {"smallest square", 0, 4, 10},
     {"largest square", 23, 3, 5, 0, 0, 0, 0.5},
     {"rectangle 8x18", 24, 5, 70},
