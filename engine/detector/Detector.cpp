@@ -284,8 +284,16 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
     // The smallest symbol side (8 modules) must be crossed by at least three scan rows.
     const double minSide = 8 * minModule;
     const int stride = std::clamp(static_cast<int>(minSide / 3), 1, 16);
-    // The longest border a symbol filling the picture can have, timing indentations included.
-    const int maxPoints = 6 * (im.width + im.height) + 64;
+    // The longest border a symbol filling the picture can have. A symbol's
+    // outline is not its frame: it enters through every light timing module
+    // and follows the light channels behind it deep into the data, and on a
+    // large symbol (64 x 64 modules and more) whose dark modules meet
+    // nowhere, not even at corners (ink loss, blur, JPEG), those channels
+    // reach most of its modules. Such outlines measured up to 6.4 times the
+    // picture's half-perimeter with the symbol covering 70 % of the picture's
+    // side; twice that leaves room for one that fills it. Longer borders
+    // (the largest regions of busy clutter) are followed and marked, not kept.
+    const int maxPoints = 12 * (im.width + im.height) + 64;
     const int minPoints = static_cast<int>(2.5 * minSide);
     s.border.reserve(static_cast<size_t>(maxPoints));
     const int maxSymbols = std::max(0, options.maxSymbols);

@@ -50,13 +50,16 @@ double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, Po
     if (line.Distance(inside) > 0)
         line = Line{-1.0 * line.normal, -line.offset};
     const size_t count = (to + n - from) % n;
+    // The side's points are border[from] on, wrapping at the border's end
+    // (an index step, not a division per point: outlines run to many
+    // thousand points).
 
     constexpr int kStretches = 24;
     std::array<PointF, kStretches> outermost{};
     std::array<double, kStretches> reach;
     reach.fill(-1e9);
-    for (size_t k = 0; k <= count; ++k) {
-        const PointF p = Centre(border[(from + k) % n]);
+    for (size_t k = 0, i = from; k <= count; ++k, i = i + 1 == n ? 0 : i + 1) {
+        const PointF p = Centre(border[i]);
         const double t = Dot(p - a, along) / length;
         if (t <= 0.04 || t >= 0.96)
             continue;
@@ -89,8 +92,8 @@ double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, Po
             break;
     }
     LineSums sums;
-    for (size_t k = 0; k <= count; ++k) {
-        const PointF p = Centre(border[(from + k) % n]);
+    for (size_t k = 0, i = from; k <= count; ++k, i = i + 1 == n ? 0 : i + 1) {
+        const PointF p = Centre(border[i]);
         const double t = Dot(p - a, along) / length;
         if (t > 0.04 && t < 0.96 && std::fabs(line.Distance(p)) <= kInlierBand)
             sums.Add(p);
@@ -100,8 +103,8 @@ double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, Po
         line = fitted;
 
     std::array<bool, kCoverageBins> hit{};
-    for (size_t k = 0; k <= count; ++k) {
-        const PointF p = Centre(border[(from + k) % n]);
+    for (size_t k = 0, i = from; k <= count; ++k, i = i + 1 == n ? 0 : i + 1) {
+        const PointF p = Centre(border[i]);
         const double t = Dot(p - a, along) / length;
         if (t >= 0 && t < 1 && std::fabs(line.Distance(p)) <= kInlierBand)
             hit[static_cast<size_t>(t * kCoverageBins)] = true;

@@ -83,13 +83,28 @@ bool FindSide(const PreparedImage& image, bool darkInk, PointF start, PointF alo
     // a dark timing module's edge wherever the stretch holds one.
     use.fill(false);
     constexpr int kStretch = 8;
+    constexpr int kMaxStretches = (kScans + kStretch - 1) / kStretch;
+    std::array<int, kMaxStretches> outermost{};
+    std::array<double, kMaxStretches> reach{};
+    int stretches = 0;
     for (int first = 0; first < count; first += kStretch) {
-        int outermost = first;
+        int o = first;
         for (int i = first + 1; i < std::min(count, first + kStretch); ++i)
-            if (Dot(hits[i] - hits[outermost], outward) > 0)
-                outermost = i;
-        use[outermost] = true;
+            if (Dot(hits[i] - hits[o], outward) > 0)
+                o = i;
+        outermost[stretches] = o;
+        reach[stretches++] = Dot(hits[o] - start, outward);
     }
+    // A speck beyond the side (noise the threshold turned into ink) would be
+    // the outermost hit of its stretch and pull the line off the edge. Most
+    // stretches hold a dark timing module, so the median reach is the edge:
+    // a stretch reaching much further out holds no part of the side.
+    std::array<double, kMaxStretches> sorted = reach;
+    std::nth_element(sorted.begin(), sorted.begin() + stretches / 2, sorted.begin() + stretches);
+    const double edge = sorted[static_cast<size_t>(stretches / 2)];
+    for (int k = 0; k < stretches; ++k)
+        if (reach[k] <= edge + 2 + 0.02 * length)
+            use[outermost[k]] = true;
     if (!FitHits(hits, count, outward, use, line, 0))
         return false;
     for (int i = 0; i < count; ++i)

@@ -86,6 +86,8 @@ const PhotoCase kCases[] = {
     {"turned 24", 7, 6, 33},
     {"mirrored 24", 7, 6, 200, 0, 0, 0, 0, 0, 0, 3, Edge::None, true},
     {"light on dark 24", 7, 6, 120, 0, 0, 0, 0, 0, 0, 3, Edge::None, false, Polarity::LightOnDark},
+    // Noise on the dark ground beside a large light symbol: specks outside a timing side.
+    {"light on dark 96, noise", 19, 4.7, 283, 0, 0, 0, 0, 0, 3, 3, Edge::None, false, Polarity::LightOnDark},
     {"smallest square", 0, 4, 10},
     {"largest square", 23, 3, 5, 0, 0, 0, 0.5},
     {"rectangle 8x18", 24, 5, 70},
@@ -104,6 +106,13 @@ const PhotoCase kCases[] = {
     {"ink spread 35 %", 6, 5, 15, 0, 0, 0.35, 0.7, 0, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.02},
     {"ink loss 20 %", 6, 5, 15, 0, 0, -0.2, 0.7},
     {"ink loss 30 %", 6, 5, 15, 0, 0, -0.3, 0.7, 0, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.02},
+    // Large symbols whose dark modules no longer touch: their outline runs
+    // through the light channels of the whole data area, many times longer
+    // than the symbol's frame.
+    {"ink loss 30 %, 96 x 96, a module from the edge", 19, 4.5, 1, 0, 0, -0.3, 0.7, 0, 0, 1, Edge::TimingSides, false,
+     Polarity::DarkOnLight, 0.02},
+    {"ink loss 25 %, 144 x 144, a module from the edge", 23, 4, 2, 0, 0, -0.25, 0.6, 0, 0, 1, Edge::TimingSides,
+     false, Polarity::DarkOnLight, 0.02},
     // several regions under tilt and bend
     {"2x2 regions tilted", 13, 4, 25, 0.3},
     {"2x2 regions bent", 9, 5, 8, 0.1, 40, 0, 0.6, 0, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.02},
@@ -112,6 +121,8 @@ const PhotoCase kCases[] = {
     // blur and noise
     {"motion blur", 7, 6, 20, 0, 0, 0, 0, 4, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.02},
     {"motion blur, small modules", 11, 4, 100, 0, 0, 0, 0, 3, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.03},
+    {"motion blur, 120 x 120, a module from the edge", 21, 4, 180, 0, 0, 0, 0, 3, 0, 1, Edge::TimingSides, false,
+     Polarity::DarkOnLight, 0.03},
     {"noise", 8, 4, 40, 0, 0, 0, 1.0, 0, 8, 3, Edge::None, false, Polarity::DarkOnLight, 0.03},
 };
 
