@@ -47,7 +47,12 @@ Point2 PaintedSymbol::ModuleCentre(int row, int column) const
 
 std::array<int, 2> FitOnCanvas(std::array<Point2, 4>& corners, double gapNear, double gapFar)
 {
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    return FitOnCanvas(corners, gapNear, gapNear, gapFar, gapFar);
+}
+
+std::array<int, 2> FitOnCanvas(std::array<Point2, 4>& corners, double left, double bottom, double right, double top)
+{
+    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
     for (const Point2& p : corners) {
         minX = std::min(minX, p.x);
         minY = std::min(minY, p.y);
@@ -55,9 +60,9 @@ std::array<int, 2> FitOnCanvas(std::array<Point2, 4>& corners, double gapNear, d
         maxY = std::max(maxY, p.y);
     }
     for (Point2& p : corners)
-        p = {p.x - minX + gapNear, p.y - minY + gapNear};
-    return {static_cast<int>(std::ceil(maxX - minX + gapNear + gapFar)),
-            static_cast<int>(std::ceil(maxY - minY + gapNear + gapFar))};
+        p = {p.x - minX + left, p.y - minY + bottom};
+    return {std::max(1, static_cast<int>(std::ceil(maxX - minX + left + right))),
+            std::max(1, static_cast<int>(std::ceil(maxY - minY + bottom + top)))};
 }
 
 std::array<Point2, 4> PlaceSymbol(const ModuleMatrix& modules, Point2 centre, double moduleSize, double degrees,

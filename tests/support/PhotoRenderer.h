@@ -50,6 +50,9 @@ std::array<Point2, 4> PlaceSymbol(const ModuleMatrix& modules, Point2 centre, do
 // smallest x and y and `gapFar` after their largest; answers the canvas's
 // width and height.
 std::array<int, 2> FitOnCanvas(std::array<Point2, 4>& corners, double gapNear, double gapFar);
+// The same with a gap of its own on each side (x before, y before, x after,
+// y after).
+std::array<int, 2> FitOnCanvas(std::array<Point2, 4>& corners, double left, double bottom, double right, double top);
 
 // Paints the symbol and its quiet zone over whatever the canvas shows there.
 PaintedSymbol PaintSymbol(GreyImage& canvas, const ModuleMatrix& modules, const PaintOptions& options);

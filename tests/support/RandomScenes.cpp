@@ -25,17 +25,7 @@ double Uniform(std::mt19937& rng, double lo, double hi)
 
 GreyImage CanvasAround(std::array<Point2, 4>& corners, const CanvasGaps& gaps, float ground)
 {
-    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
-    for (const Point2& p : corners) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
-    for (Point2& p : corners)
-        p = {p.x - minX + gaps.left, p.y - minY + gaps.bottom};
-    const int width = std::max(1, static_cast<int>(std::ceil(maxX - minX + gaps.left + gaps.right)));
-    const int height = std::max(1, static_cast<int>(std::ceil(maxY - minY + gaps.bottom + gaps.top)));
+    const auto [width, height] = FitOnCanvas(corners, gaps.left, gaps.bottom, gaps.right, gaps.top);
     return GreyImage(width, height, ground);
 }
 
