@@ -89,6 +89,12 @@ int main(int argc, char** argv)
                 decoded = DecodeGrid(alt.grid, alt.tableIndex, text);
                 used = i + 1;
             }
+            if (!decoded) {
+                if (const det::GridChoice* alt = det::NeighbourAlternative(work, s)) {
+                    decoded = DecodeGrid(alt->grid, alt->tableIndex, text);
+                    used = s.alternativeCount + 1;
+                }
+            }
             if (!decoded)
                 continue;
             if (text == image.expected) {

@@ -55,6 +55,7 @@ struct DetectorWork::State {
     SizeCatalogue classicSizes = SizeCatalogue::FromSymbolTable(false);
     // Local (picture region) outlines of the symbols found, to skip their area.
     std::vector<std::array<PointF, 4>> found;
+    GridChoice neighbour;   // the last grid NeighbourAlternative built
 };
 
 DetectorWork::DetectorWork() : state(std::make_unique<State>()) {}
@@ -164,19 +165,13 @@ public:
                     alt->grid.cells[static_cast<size_t>(r) * n + c] = out.grid.At(n - 1 - c, n - 1 - r);
         }
 
-        if (fitCount > 1 && fits[1].timingMatch >= kMinNeighbourMatch) {
-            const SizeEntry& n = sizes[fits[1].slot];
-            std::array<PointF, 4> other = fits[1].corners;
-            RefineCorners(state.image, {0, 0, n.rows, n.columns}, n, darkInk, MeanPitch(other, n), other);
-            SplitFrame(n, other, maps);
-            SampleGreys(state.image, n, maps, state.greys);
-            alt = &out.alternatives[static_cast<size_t>(out.alternativeCount)];
-            alt->variant = GridVariant::NeighbourSize;
-            alt->slot = fits[1].slot;
-            alt->tableIndex = n.tableIndex;
-            ThresholdGrid(state.image, n, maps, state.greys, darkInk, true, alt->grid);
-            if (FrameAgreement(alt->grid, n) >= kMinFrameAgreement)
-                ++out.alternativeCount;
+        // The neighbour size costs a refinement of its own: it is built only
+        // when the grids above do not correct (NeighbourAlternative).
+        out.hasNeighbour = fitCount > 1 && fits[1].timingMatch >= kMinNeighbourMatch;
+        if (out.hasNeighbour) {
+            out.neighbourSlot = fits[1].slot;
+            out.neighbourSize = sizes[fits[1].slot];
+            out.neighbourOutline = fits[1].corners;
         }
         return true;
     }
@@ -213,6 +208,7 @@ private:
             return false;
         Place(fit.corners, fit.slot, out);
         out.alternativeCount = 0;
+        out.hasNeighbour = false;
         return true;
     }
 
@@ -381,6 +377,26 @@ DetectorOutcome DetectSymbols(const GreyView& view, const DetectorOptions& optio
     if (!PrepareImage(view, options.roi, s.image))
         return {};
     return Detect(options, s, start);
+}
+
+const GridChoice* NeighbourAlternative(DetectorWork& work, const LocatedSymbol& symbol)
+{
+    if (!symbol.hasNeighbour)
+        return nullptr;
+    DetectorWork::State& s = work.Inner();
+    const SizeEntry& n = symbol.neighbourSize;
+    const bool darkInk = !symbol.lightOnDark;
+    std::array<PointF, 4> other = symbol.neighbourOutline;
+    RefineCorners(s.image, {0, 0, n.rows, n.columns}, n, darkInk, MeanPitch(other, n), other);
+    RegionMaps maps;
+    SplitFrame(n, other, maps);
+    SampleGreys(s.image, n, maps, s.greys);
+    GridChoice& alt = s.neighbour;
+    alt.variant = GridVariant::NeighbourSize;
+    alt.slot = symbol.neighbourSlot;
+    alt.tableIndex = n.tableIndex;
+    ThresholdGrid(s.image, n, maps, s.greys, darkInk, true, alt.grid);
+    return FrameAgreement(alt.grid, n) >= kMinFrameAgreement ? &alt : nullptr;
 }
 
 }  // namespace dorvane::detector

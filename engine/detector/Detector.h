@@ -5,7 +5,8 @@
 // symbol's outline, finds the symbol's size from its timing pattern, refines
 // the grid on the fixed pattern of every data region and samples every module
 // on the grey image. Several symbols per picture; each comes with a short list
-// of alternative grids to try when the primary one does not correct.
+// of alternative grids to try when the primary one does not correct, and the
+// grid of the next likely size is built on request only.
 #pragma once
 
 #include <array>
@@ -95,6 +96,13 @@ struct LocatedSymbol {
     static constexpr int kMaxAlternatives = 4;
     std::array<GridChoice, kMaxAlternatives> alternatives;
     int alternativeCount = 0;
+    // The size whose timing pattern matched second best, when it matched
+    // clearly: its grid, to try after all the alternatives above, costs a
+    // corner refinement, so NeighbourAlternative builds it only when asked.
+    bool hasNeighbour = false;
+    int neighbourSlot = -1;
+    SizeEntry neighbourSize;
+    std::array<PointF, 4> neighbourOutline;   // unrefined, in the detector's local pixel coordinates
 };
 
 struct DetectorOutcome {
@@ -130,5 +138,12 @@ DetectorOutcome DetectSymbols(const CDib& dib, const DetectorOptions& options, D
 // The same for an 8-bit grey buffer, read in place (no copy); an empty
 // `options.roi` takes the whole picture.
 DetectorOutcome DetectSymbols(const GreyView& view, const DetectorOptions& options, DetectorWork& work);
+
+// The NeighbourSize alternative of `symbol`, a symbol of the last read of
+// `work` (or one being handed to the sink): refined and sampled now, on the
+// last read's picture, which must still be attached. Null when the symbol has
+// no such size or its grid does not show a symbol's frame. The grid is kept in
+// `work` until the next call.
+const GridChoice* NeighbourAlternative(DetectorWork& work, const LocatedSymbol& symbol);
 
 }  // namespace dorvane::detector

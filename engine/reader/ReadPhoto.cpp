@@ -196,7 +196,8 @@ bool ReadState::DecodeGrid(const det::ModuleGrid& grid, int tableIndex, int fnc1
     return trial.Decoded.Result == ReadStatus::Ok;
 }
 
-// The primary grid, then the alternatives in the detector's order.
+// The primary grid, then the alternatives in the detector's order, then the
+// neighbouring size.
 bool ReadState::DecodeLocated(const det::LocatedSymbol& s, int fnc1, PhotoTrial& trial)
 {
     if (!record->AutoSize() && s.frameAgreement < kForcedFrameAgreement)
@@ -210,7 +211,11 @@ bool ReadState::DecodeLocated(const det::LocatedSymbol& s, int fnc1, PhotoTrial&
         if (DecodeGrid(alt.grid, alt.tableIndex, fnc1, trial))
             return true;
     }
-    return false;
+    // Last, the neighbouring size: the detector builds its grid only now.
+    if (limit.Expired())
+        return false;
+    const det::GridChoice* neighbour = det::NeighbourAlternative(photoWork, s);
+    return neighbour && DecodeGrid(neighbour->grid, neighbour->tableIndex, fnc1, trial);
 }
 
 void ReadState::WritePhotoRead(Record& target, const det::LocatedSymbol& s, const PhotoTrial& trial)
