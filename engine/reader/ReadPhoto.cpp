@@ -92,6 +92,12 @@ struct PhotoPlace {
     det::PointF At(det::PointF p) const { return {p.x * scale + offsetX, p.y * scale + offsetY}; }
 };
 
+// The pixel count of a region (0 when it is empty).
+long long PixelsIn(const CRect& r)
+{
+    return static_cast<long long>(std::max(0, r.right - r.left)) * static_cast<long long>(std::max(0, r.bottom - r.top));
+}
+
 Quad QuadOf(const det::LocatedSymbol& s, const PhotoPlace& place)
 {
     Quad q;
@@ -159,10 +165,7 @@ struct ReadState::PhotoTrial {
 
 bool ReadState::PhotoCostsLittle() const
 {
-    const CRect roi = image->GetRoi();
-    const long long pixels = static_cast<long long>(std::max(0, roi.right - roi.left)) *
-                             static_cast<long long>(std::max(0, roi.bottom - roi.top));
-    return pixels <= kSmallPicturePixels;
+    return PixelsIn(image->GetRoi()) <= kSmallPicturePixels;
 }
 
 bool ReadState::DecodeGrid(const det::ModuleGrid& grid, int tableIndex, int fnc1, PhotoTrial& trial)
@@ -246,9 +249,12 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     }
     det::DetectorOptions options;
     options.minModuleSize = kPhotoMinModule;
+    // The detector's limit: what is left of the read's (0: none).
     const int timeout = record->Timeout();
-    options.timeLimitMs =
-        timeout > 0 ? std::max(1, timeout - static_cast<int>(limit.ElapsedSeconds() * 1000)) : 0;
+    auto timeLeftMs = [&] {
+        return timeout > 0 ? std::max(1, timeout - static_cast<int>(limit.ElapsedSeconds() * 1000)) : 0;
+    };
+    options.timeLimitMs = timeLeftMs();
     options.roi = PhotoRegion(*image);
     options.sizes = &photoSizes;
     if (!record->AutoSize()) {
@@ -368,9 +374,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     // Nothing read in a small picture: its modules may be too small for the
     // detector (down to one pixel). Once more on the picture enlarged.
     const CRect roi = options.roi;
-    const long long roiPixels = static_cast<long long>(std::max(0, roi.right - roi.left)) *
-                                static_cast<long long>(std::max(0, roi.bottom - roi.top));
-    if (read == 0 && roiPixels <= kEnlargePixels && !outcome.timedOut && !limit.Expired()) {
+    if (read == 0 && PixelsIn(roi) <= kEnlargePixels && !outcome.timedOut && !limit.Expired()) {
         std::vector<std::uint8_t> enlarged;
         det::DetectorOutcome second;
         const bool done = WithinMemory([&] {
@@ -380,9 +384,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             det::DetectorOptions again = options;
             again.roi = {0, 0, 0, 0};
             again.sink = nullptr;
-            again.timeLimitMs = timeout > 0
-                                    ? std::max(1, timeout - static_cast<int>(limit.ElapsedSeconds() * 1000))
-                                    : 0;
+            again.timeLimitMs = timeLeftMs();
             second = det::DetectSymbols(det::GreyView{enlarged.data(), ew, eh, ew}, again, photoWork);
         });
         if (done && second.found > 0) {
