@@ -13,7 +13,8 @@
 // sizes; all of it once more with effort 1, then with effort 2, and last the
 // pictures of several megapixels with effort 2): two builds that print the
 // same lines read alike, which is how a speed change is checked for changed
-// results.
+// results. --per-picture adds every corpus picture on its own (effort 2 and
+// the peers), to show where the batch's time goes.
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +88,7 @@ struct Options {
     std::string corpusFolder = DORVANE_SHARED_DIR "/corpus";
     int timeoutMs = 1000;
     bool outcomes = false;
+    bool perPicture = false;
 };
 
 // Takes our own options out of argv, leaving the rest for Google Benchmark.
@@ -101,6 +103,8 @@ Options TakeOptions(int& argc, char** argv)
             options.timeoutMs = std::atoi(argv[i] + 10);
         else if (std::strcmp(argv[i], "--outcomes") == 0)
             options.outcomes = true;
+        else if (std::strcmp(argv[i], "--per-picture") == 0)
+            options.perPicture = true;
         else
             argv[kept++] = argv[i];
     }
@@ -208,6 +212,14 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("corpus_min2/Dorvane", TimeBatch, smallModules.get(), &corpus)
             ->Unit(benchmark::kMillisecond);
+        // Where the batch's time goes: each picture on its own.
+        if (options.perPicture)
+            for (const BenchImage& picture : corpus)
+                for (const auto& reader : readers)
+                    if (reader.get() != classic)
+                        benchmark::RegisterBenchmark(("corpus_each/" + picture.name + "/" + reader->Name()).c_str(),
+                                                     TimeOneImage, reader.get(), &picture)
+                            ->Unit(benchmark::kMillisecond);
     } else {
         std::cerr << "no corpus pictures under " << options.corpusFolder << ": the batch is skipped\n";
     }
