@@ -25,6 +25,9 @@ constexpr double kMinContrast = 12;
 constexpr double kRegionRefineShare = 0.9;
 // An alternative of another size is worth trying only with a timing pattern this clear.
 constexpr double kMinNeighbourMatch = 0.8;
+// The outline as fitted is read without refinement when this share of its
+// fixed modules comes out right.
+constexpr double kMinUnrefinedAgreement = 0.9;
 
 bool Inside(const std::array<PointF, 4>& q, PointF p)
 {
@@ -56,6 +59,7 @@ struct DetectorWork::State {
     // Local (picture region) outlines of the symbols found, to skip their area.
     std::vector<std::array<PointF, 4>> found;
     GridChoice neighbour;   // the last grid NeighbourAlternative built
+    LocatedSymbol refined;  // the last symbol RefinedSymbol built
 };
 
 DetectorWork::DetectorWork() : state(std::make_unique<State>()) {}
@@ -98,12 +102,47 @@ public:
     {
     }
 
+    // The cheapest reading that shows a clean frame: the outline as fitted,
+    // else the refined one with its alternatives.
     bool Build(const std::array<SymbolFit, 2>& fits, int fitCount, LocatedSymbol& out)
+    {
+        if (fits[0].warped)
+            return BuildWarped(fits[0], out);
+        return BuildUnrefined(fits, fitCount, out) || BuildRefined(fits, fitCount, out);
+    }
+
+    // The grid through the outline as fitted, one map split over the
+    // regions; kept only when its frame reads (nearly) clean.
+    bool BuildUnrefined(const std::array<SymbolFit, 2>& fits, int fitCount, LocatedSymbol& out)
     {
         const SymbolFit& fit = fits[0];
         const SizeEntry& e = sizes[fit.slot];
-        if (fit.warped)
-            return BuildWarped(fit, out);
+        const ModuleRect whole{0, 0, e.rows, e.columns};
+        if (MeasureFrame(state.image, fit.corners, whole, e, darkInk).Contrast() < kMinContrast)
+            return false;
+        RegionMaps maps;
+        SplitFrame(e, fit.corners, maps);
+        SampleGreys(state.image, e, maps, state.greys);
+        ThresholdGrid(state.image, e, maps, state.greys, darkInk, true, out.grid);
+        out.frameAgreement = FrameAgreement(out.grid, e);
+        if (out.frameAgreement < kMinUnrefinedAgreement)
+            return false;
+        Place(fit.corners, fit.slot, out);
+        out.alternativeCount = 0;
+        AddMirrored(fit.slot, out);
+        out.unrefined = true;
+        out.outline = fit.corners;
+        KeepNeighbour(fits, fitCount, out);
+        return true;
+    }
+
+    // Corners refined on the fixed pattern, regions that need it mapped on
+    // their own, and the alternative grids.
+    bool BuildRefined(const std::array<SymbolFit, 2>& fits, int fitCount, LocatedSymbol& out)
+    {
+        const SymbolFit& fit = fits[0];
+        const SizeEntry& e = sizes[fit.slot];
+        out.unrefined = false;
         std::array<PointF, 4> frame = fit.corners;
         const double pitch = MeanPitch(frame, e);
         const ModuleRect whole{0, 0, e.rows, e.columns};
@@ -150,33 +189,45 @@ public:
         if (alt->grid.cells != out.grid.cells)
             ++out.alternativeCount;
 
-        if (e.rows == e.columns) {
-            alt = &out.alternatives[static_cast<size_t>(out.alternativeCount++)];
-            alt->variant = GridVariant::Mirrored;
-            alt->slot = fit.slot;
-            alt->tableIndex = e.tableIndex;
-            alt->grid.rows = e.rows;
-            alt->grid.columns = e.columns;
-            alt->grid.cells.resize(out.grid.cells.size());
-            // Read the other way round, module (r, c) is the one at (n-1-c, n-1-r).
-            const int n = e.rows;
-            for (int r = 0; r < n; ++r)
-                for (int c = 0; c < n; ++c)
-                    alt->grid.cells[static_cast<size_t>(r) * n + c] = out.grid.At(n - 1 - c, n - 1 - r);
-        }
+        AddMirrored(fit.slot, out);
+        KeepNeighbour(fits, fitCount, out);
+        return true;
+    }
 
-        // The neighbour size costs a refinement of its own: it is built only
-        // when the grids above do not correct (NeighbourAlternative).
+private:
+    // A square symbol's frame reads alike both ways round: its mirror image
+    // is one more grid (a copy, nothing sampled).
+    void AddMirrored(int slot, LocatedSymbol& out) const
+    {
+        const SizeEntry& e = sizes[slot];
+        if (e.rows != e.columns)
+            return;
+        GridChoice* alt = &out.alternatives[static_cast<size_t>(out.alternativeCount++)];
+        alt->variant = GridVariant::Mirrored;
+        alt->slot = slot;
+        alt->tableIndex = e.tableIndex;
+        alt->grid.rows = e.rows;
+        alt->grid.columns = e.columns;
+        alt->grid.cells.resize(out.grid.cells.size());
+        // Read the other way round, module (r, c) is the one at (n-1-c, n-1-r).
+        const int n = e.rows;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                alt->grid.cells[static_cast<size_t>(r) * n + c] = out.grid.At(n - 1 - c, n - 1 - r);
+    }
+
+    // The neighbour size costs a refinement of its own: it is built only
+    // when the symbol's own grids do not correct (NeighbourAlternative).
+    void KeepNeighbour(const std::array<SymbolFit, 2>& fits, int fitCount, LocatedSymbol& out) const
+    {
         out.hasNeighbour = fitCount > 1 && fits[1].timingMatch >= kMinNeighbourMatch;
         if (out.hasNeighbour) {
             out.neighbourSlot = fits[1].slot;
             out.neighbourSize = sizes[fits[1].slot];
             out.neighbourOutline = fits[1].corners;
         }
-        return true;
     }
 
-private:
     // Where the symbol lies and what size it is.
     void Place(const std::array<PointF, 4>& frame, int slot, LocatedSymbol& out) const
     {
@@ -185,6 +236,7 @@ private:
         out.rows = e.rows;
         out.columns = e.columns;
         out.slot = slot;
+        out.size = e;
         out.tableIndex = e.tableIndex;
         out.lightOnDark = !darkInk;
         out.mirrored = SignedArea(frame) < 0;
@@ -208,6 +260,7 @@ private:
             return false;
         Place(fit.corners, fit.slot, out);
         out.alternativeCount = 0;
+        out.unrefined = false;
         out.hasNeighbour = false;
         return true;
     }
@@ -377,6 +430,42 @@ DetectorOutcome DetectSymbols(const GreyView& view, const DetectorOptions& optio
     if (!PrepareImage(view, options.roi, s.image))
         return {};
     return Detect(options, s, start);
+}
+
+const LocatedSymbol* RefinedSymbol(DetectorWork& work, const LocatedSymbol& symbol)
+{
+    if (!symbol.unrefined)
+        return nullptr;
+    DetectorWork::State& s = work.Inner();
+    // The sizes of the symbol's fits, in a catalogue of their own.
+    SizeCatalogue sizes;
+    std::array<SymbolFit, 2> fits;
+    if (!sizes.Add(symbol.size))
+        return nullptr;
+    fits[0].corners = symbol.outline;
+    fits[0].slot = 0;
+    int fitCount = 1;
+    if (symbol.hasNeighbour && sizes.Add(symbol.neighbourSize)) {
+        fits[1].corners = symbol.neighbourOutline;
+        fits[1].slot = 1;
+        fits[1].timingMatch = kMinNeighbourMatch;
+        fitCount = 2;
+    }
+    LocatedSymbol& out = s.refined;
+    SymbolBuilder builder(s, sizes, !symbol.lightOnDark);
+    if (!builder.BuildRefined(fits, fitCount, out))
+        return nullptr;
+    // Back to the slots of the catalogue the symbol was found with.
+    out.slot = symbol.slot;
+    for (int i = 0; i < out.alternativeCount; ++i) {
+        GridChoice& alt = out.alternatives[static_cast<size_t>(i)];
+        alt.slot = alt.variant == GridVariant::NeighbourSize ? symbol.neighbourSlot : symbol.slot;
+    }
+    out.neighbourSlot = symbol.neighbourSlot;
+    const PointF origin{static_cast<double>(s.image.originX), static_cast<double>(s.image.originY)};
+    for (PointF& c : out.corners)
+        c = c + origin;
+    return &out;
 }
 
 const GridChoice* NeighbourAlternative(DetectorWork& work, const LocatedSymbol& symbol)

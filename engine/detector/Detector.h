@@ -4,9 +4,13 @@
 // and light regions, fits a quadrilateral to each border that may be a
 // symbol's outline, finds the symbol's size from its timing pattern, refines
 // the grid on the fixed pattern of every data region and samples every module
-// on the grey image. Several symbols per picture; each comes with a short list
-// of alternative grids to try when the primary one does not correct, and the
-// grid of the next likely size is built on request only.
+// on the grey image. Several symbols per picture. A symbol whose frame reads
+// cleanly through its outline as fitted comes with that grid alone: most
+// symbols correct from it, and the refinement and the alternatives cost more
+// than the rest of the read, so they are built on request (RefinedSymbol).
+// Every other symbol comes refined, with a short list of alternative grids to
+// try when the primary one does not correct; the grid of the next likely
+// size is built on request only.
 #pragma once
 
 #include <array>
@@ -92,7 +96,14 @@ struct LocatedSymbol {
     bool mirrored = false;
     double modulePitch = 0;        // pixels, mean over the four sides
     double frameAgreement = 0;     // share of fixed-pattern modules sampled right
+    SizeEntry size;
     ModuleGrid grid;               // the primary grid
+    // The grid was sampled through the outline as fitted, without refining
+    // its corners, and the only alternative is a square's mirror image:
+    // RefinedSymbol builds the refined symbol from `outline` (local pixel
+    // coordinates) when asked.
+    bool unrefined = false;
+    std::array<PointF, 4> outline;
     static constexpr int kMaxAlternatives = 4;
     std::array<GridChoice, kMaxAlternatives> alternatives;
     int alternativeCount = 0;
@@ -138,6 +149,15 @@ DetectorOutcome DetectSymbols(const CDib& dib, const DetectorOptions& options, D
 // The same for an 8-bit grey buffer, read in place (no copy); an empty
 // `options.roi` takes the whole picture.
 DetectorOutcome DetectSymbols(const GreyView& view, const DetectorOptions& options, DetectorWork& work);
+
+// The refined reading of an `unrefined` symbol of the last read of `work` (or
+// of one being handed to the sink): its corners refined on its fixed pattern,
+// one map per region where needed, the primary grid and its alternatives, as
+// the detector builds a symbol whose outline does not read cleanly. Null when
+// the symbol is refined already or the refined frame is no symbol's. Built on
+// the last read's picture, which must still be attached; kept in `work` until
+// the next call.
+const LocatedSymbol* RefinedSymbol(DetectorWork& work, const LocatedSymbol& symbol);
 
 // The NeighbourSize alternative of `symbol`, a symbol of the last read of
 // `work` (or one being handed to the sink): refined and sampled now, on the

@@ -157,6 +157,10 @@ private:
 // trialText.
 struct ReadState::PhotoTrial {
     PhotoPlace Place;
+    // Where the grid that read lies: the located symbol's outline, or its
+    // refined frame when the grid came from the refinement.
+    std::array<det::PointF, 4> Corners;
+    double ModulePitch = 0;
     int TableIndex = -1;
     decoding::CodewordRead Read;
     decoding::DecodedText Decoded;
@@ -199,38 +203,70 @@ bool ReadState::DecodeGrid(const det::ModuleGrid& grid, int tableIndex, int fnc1
     return trial.Decoded.Result == ReadStatus::Ok;
 }
 
-// The primary grid, then the alternatives in the detector's order, then the
-// neighbouring size.
+// The primary grid and its alternatives; for a symbol located unrefined,
+// then the refined symbol's grid and alternatives (less those read already);
+// last the neighbouring size.
 bool ReadState::DecodeLocated(const det::LocatedSymbol& s, int fnc1, PhotoTrial& trial)
 {
-    if (!record->AutoSize() && s.frameAgreement < kForcedFrameAgreement)
+    const bool forced = !record->AutoSize();
+    if (forced && s.frameAgreement < kForcedFrameAgreement)
         return false;
-    if (DecodeGrid(s.grid, s.tableIndex, fnc1, trial))
+    trial.Corners = s.corners;
+    trial.ModulePitch = s.modulePitch;
+    const det::LocatedSymbol* refined = nullptr;
+    // Whether the grid was read already, as one of the unrefined symbol's.
+    auto readBefore = [&](const det::ModuleGrid& grid, int tableIndex) {
+        if (!refined || tableIndex != s.tableIndex)
+            return false;
+        if (grid.cells == s.grid.cells)
+            return true;
+        for (int i = 0; i < s.alternativeCount; ++i)
+            if (grid.cells == s.alternatives[static_cast<size_t>(i)].grid.cells)
+                return true;
+        return false;
+    };
+    auto readGrids = [&](const det::LocatedSymbol& from) {
+        if (!readBefore(from.grid, from.tableIndex) && DecodeGrid(from.grid, from.tableIndex, fnc1, trial))
+            return true;
+        for (int i = 0; i < from.alternativeCount; ++i) {
+            if (limit.Expired())
+                return false;
+            const det::GridChoice& alt = from.alternatives[static_cast<size_t>(i)];
+            if (!readBefore(alt.grid, alt.tableIndex) && DecodeGrid(alt.grid, alt.tableIndex, fnc1, trial))
+                return true;
+        }
+        return false;
+    };
+    if (readGrids(s))
         return true;
-    for (int i = 0; i < s.alternativeCount; ++i) {
+    if (s.unrefined) {
         if (limit.Expired())
             return false;
-        const det::GridChoice& alt = s.alternatives[static_cast<size_t>(i)];
-        if (DecodeGrid(alt.grid, alt.tableIndex, fnc1, trial))
+        refined = det::RefinedSymbol(photoWork, s);
+        if (!refined || (forced && refined->frameAgreement < kForcedFrameAgreement))
+            return false;
+        trial.Corners = refined->corners;
+        trial.ModulePitch = refined->modulePitch;
+        if (readGrids(*refined))
             return true;
     }
     // Last, the neighbouring size: the detector builds its grid only now.
     if (limit.Expired())
         return false;
-    const det::GridChoice* neighbour = det::NeighbourAlternative(photoWork, s);
+    const det::GridChoice* neighbour = det::NeighbourAlternative(photoWork, refined ? *refined : s);
     return neighbour && DecodeGrid(neighbour->grid, neighbour->tableIndex, fnc1, trial);
 }
 
-void ReadState::WritePhotoRead(Record& target, const det::LocatedSymbol& s, const PhotoTrial& trial)
+void ReadState::WritePhotoRead(Record& target, const PhotoTrial& trial)
 {
     const SymbolAttributes& a = kSymbolTable[trial.TableIndex];
     CPoint corners[4];
     for (size_t k = 0; k < 4; ++k) {
-        const det::PointF p = trial.Place.At(s.corners[k]);
+        const det::PointF p = trial.Place.At(trial.Corners[k]);
         corners[k] = {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
     }
     target.SetCorners(corners);
-    const int pitch = static_cast<int>(s.modulePitch * trial.Place.scale * 1000 + 0.5);
+    const int pitch = static_cast<int>(trial.ModulePitch * trial.Place.scale * 1000 + 0.5);
     target.SetModuleSize({pitch, pitch});
     target.SetSize({a.columns, a.rows});
     target.SetErrorCount(trial.Read.ErrorCount);
@@ -295,7 +331,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         if (read < static_cast<int>(readQuads.size()))
             readQuads[static_cast<size_t>(read)] = quad;
         if (read++ == 0) {
-            WritePhotoRead(*record, s, trial);
+            WritePhotoRead(*record, trial);
             saPosition = trial.Decoded.SAPosition;
             saTotal = trial.Decoded.SATotal;
             saFileId = trial.Decoded.SAFileID;
@@ -310,7 +346,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         Record::Copy(*settings, *extra);
         Record target(*extra);
         target.StartProgress();
-        WritePhotoRead(target, s, trial);
+        WritePhotoRead(target, trial);
         if (trial.Decoded.SATotal != 0)
             target.AddToSet(trial.Decoded.SAPosition, trial.Decoded.SATotal, trial.Decoded.SAFileID);
         all->push_back(std::move(extra));

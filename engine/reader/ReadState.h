@@ -131,7 +131,7 @@ private:
     struct PhotoTrial;
     bool DecodeGrid(const dorvane::detector::ModuleGrid& grid, int tableIndex, int fnc1, PhotoTrial& trial);
     bool DecodeLocated(const dorvane::detector::LocatedSymbol& symbol, int fnc1, PhotoTrial& trial);
-    void WritePhotoRead(Record& target, const dorvane::detector::LocatedSymbol& symbol, const PhotoTrial& trial);
+    void WritePhotoRead(Record& target, const PhotoTrial& trial);
     CandidateKey KeyOf(const location::Candidate& candidate) const;
     ReadStatus DecodeIntoRecord(const SymbolShape& shape);
     ReadStatus Resample(const location::Candidate& candidate, ReadStatus status);

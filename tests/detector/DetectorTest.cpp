@@ -57,7 +57,7 @@ TEST(Detector, ReadsEveryDepthRowOrderAndMirroredView)
         // A mirrored view of a square reads as the mirror image: the alternative
         // holds the symbol.
         EXPECT_EQ(
-            c.mirrorView ? dettest::BestErrors(work[0], s.modules) : dettest::ModuleErrors(work[0].grid, s.modules), 0);
+            c.mirrorView ? dettest::BestErrors(work, work[0], s.modules) : dettest::ModuleErrors(work[0].grid, s.modules), 0);
         const auto truth = c.mirrorView ? r.CornersInMirroredView() : r.corners;
         if (!c.mirrorView) {
             for (int k = 0; k < 4; ++k)

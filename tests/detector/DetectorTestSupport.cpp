@@ -18,11 +18,25 @@ int ModuleErrors(const det::ModuleGrid& grid, const dmtest::ModuleMatrix& m)
     return errors;
 }
 
-int BestErrors(const det::LocatedSymbol& symbol, const dmtest::ModuleMatrix& m)
+int PrimaryErrors(det::DetectorWork& work, const det::LocatedSymbol& symbol, const dmtest::ModuleMatrix& m)
 {
     int best = ModuleErrors(symbol.grid, m);
-    for (int i = 0; i < symbol.alternativeCount; ++i)
-        best = std::min(best, ModuleErrors(symbol.alternatives[static_cast<size_t>(i)].grid, m));
+    if (const det::LocatedSymbol* refined = det::RefinedSymbol(work, symbol))
+        best = std::min(best, ModuleErrors(refined->grid, m));
+    return best;
+}
+
+int BestErrors(det::DetectorWork& work, const det::LocatedSymbol& symbol, const dmtest::ModuleMatrix& m)
+{
+    auto fewest = [&](const det::LocatedSymbol& s) {
+        int best = ModuleErrors(s.grid, m);
+        for (int i = 0; i < s.alternativeCount; ++i)
+            best = std::min(best, ModuleErrors(s.alternatives[static_cast<size_t>(i)].grid, m));
+        return best;
+    };
+    int best = fewest(symbol);
+    if (const det::LocatedSymbol* refined = det::RefinedSymbol(work, symbol))
+        best = std::min(best, fewest(*refined));
     return best;
 }
 

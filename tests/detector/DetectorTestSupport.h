@@ -17,8 +17,14 @@ namespace dettest {
 // sizes differ.
 int ModuleErrors(const dorvane::detector::ModuleGrid& grid, const dmtest::ModuleMatrix& matrix);
 
-// Fewest module errors over the primary grid and its alternatives of the same size.
-int BestErrors(const dorvane::detector::LocatedSymbol& symbol, const dmtest::ModuleMatrix& matrix);
+// Fewest module errors of the symbol's primary grid and, for a symbol located
+// unrefined, of its refined primary grid.
+int PrimaryErrors(dorvane::detector::DetectorWork& work, const dorvane::detector::LocatedSymbol& symbol,
+                  const dmtest::ModuleMatrix& matrix);
+// Fewest module errors over every grid offered: the primary ones and their
+// alternatives of the same size.
+int BestErrors(dorvane::detector::DetectorWork& work, const dorvane::detector::LocatedSymbol& symbol,
+               const dmtest::ModuleMatrix& matrix);
 
 // The located symbol whose centre lies nearest `centre`, or null when none lies
 // within `reach` pixels.

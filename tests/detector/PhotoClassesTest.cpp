@@ -148,7 +148,7 @@ TEST_P(PhotoClasses, FindsTheSymbolWithACorrectableGrid)
     // A mirrored square reads as its transpose; the mirrored alternative holds it.
     const bool ambiguous = c.mirror && s.modules.rows == s.modules.columns;
     const int errors =
-        ambiguous ? dettest::BestErrors(*found, s.modules) : dettest::ModuleErrors(found->grid, s.modules);
+        ambiguous ? dettest::BestErrors(run.work, *found, s.modules) : dettest::PrimaryErrors(run.work, *found, s.modules);
     if (!ambiguous) {
         EXPECT_EQ(found->mirrored, c.mirror);
     }
@@ -210,8 +210,8 @@ TEST(PhotoClassesScene, FindsTenSymbolsOfMixedSizesTurnsAndPolarities)
         ASSERT_NE(found, nullptr);
         const ModuleMatrix& drawn = symbols[static_cast<size_t>(i)].modules;
         // A mirrored square reads as its mirror image first (see PhotoClasses).
-        EXPECT_EQ(placed[i].mirror && drawn.rows == drawn.columns ? dettest::BestErrors(*found, drawn)
-                                                                  : dettest::ModuleErrors(found->grid, drawn),
+        EXPECT_EQ(placed[i].mirror && drawn.rows == drawn.columns ? dettest::BestErrors(run.work, *found, drawn)
+                                                                  : dettest::PrimaryErrors(run.work, *found, drawn),
                   0);
     }
 }
