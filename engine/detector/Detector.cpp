@@ -117,13 +117,12 @@ public:
     {
         const SymbolFit& fit = fits[0];
         const SizeEntry& e = sizes[fit.slot];
-        const ModuleRect whole{0, 0, e.rows, e.columns};
-        if (MeasureFrame(state.image, fit.corners, whole, e, darkInk).Contrast() < kMinContrast)
-            return false;
         RegionMaps maps;
         SplitFrame(e, fit.corners, maps);
         SampleGreys(state.image, e, maps, state.greys);
-        ThresholdGrid(state.image, e, maps, state.greys, darkInk, true, out.grid);
+        if (FrameContrast(state.greys, e, darkInk) < kMinContrast)
+            return false;
+        ThresholdGrid(e, maps, state.greys, darkInk, true, out.grid);
         out.frameAgreement = FrameAgreement(out.grid, e);
         if (out.frameAgreement < kMinUnrefinedAgreement)
             return false;
@@ -162,7 +161,7 @@ public:
                     kRegionRefineShare * contrast)
                     RefineCorners(state.image, maps.parts[i], e, darkInk, pitch, maps.corners[i]);
         SampleGreys(state.image, e, maps, state.greys);
-        ThresholdGrid(state.image, e, maps, state.greys, darkInk, true, out.grid);
+        ThresholdGrid(e, maps, state.greys, darkInk, true, out.grid);
         out.frameAgreement = FrameAgreement(out.grid, e);
         if (out.frameAgreement < kMinFrameAgreement)
             return false;
@@ -175,7 +174,7 @@ public:
         alt->variant = GridVariant::OtherThreshold;
         alt->slot = fit.slot;
         alt->tableIndex = e.tableIndex;
-        ThresholdGrid(state.image, e, maps, state.greys, darkInk, false, alt->grid);
+        ThresholdGrid(e, maps, state.greys, darkInk, false, alt->grid);
         if (alt->grid.cells != out.grid.cells)
             ++out.alternativeCount;
 
@@ -185,7 +184,7 @@ public:
         alt->tableIndex = e.tableIndex;
         SplitFrame(e, maps.count > 1 ? frame : fit.corners, maps);
         SampleGreys(state.image, e, maps, state.greys);
-        ThresholdGrid(state.image, e, maps, state.greys, darkInk, true, alt->grid);
+        ThresholdGrid(e, maps, state.greys, darkInk, true, alt->grid);
         if (alt->grid.cells != out.grid.cells)
             ++out.alternativeCount;
 
@@ -254,7 +253,7 @@ private:
             return false;
         RegionMaps maps;
         SplitFrame(e, fit.corners, maps);
-        ThresholdGrid(state.image, e, maps, state.greys, darkInk, false, out.grid);
+        ThresholdGrid(e, maps, state.greys, darkInk, false, out.grid);
         out.frameAgreement = FrameAgreement(out.grid, e);
         if (out.frameAgreement < kMinFrameAgreement)
             return false;
@@ -484,7 +483,7 @@ const GridChoice* NeighbourAlternative(DetectorWork& work, const LocatedSymbol& 
     alt.variant = GridVariant::NeighbourSize;
     alt.slot = symbol.neighbourSlot;
     alt.tableIndex = n.tableIndex;
-    ThresholdGrid(s.image, n, maps, s.greys, darkInk, true, alt.grid);
+    ThresholdGrid(n, maps, s.greys, darkInk, true, alt.grid);
     return FrameAgreement(alt.grid, n) >= kMinFrameAgreement ? &alt : nullptr;
 }
 

@@ -70,8 +70,8 @@ double FrameContrast(const std::vector<float>& greys, const SizeEntry& e, bool d
     return inkCount && groundCount ? ink / inkCount - ground / groundCount : 0;
 }
 
-void ThresholdGrid(const PreparedImage& image, const SizeEntry& e, const RegionMaps& maps,
-                   const std::vector<float>& greys, bool darkInk, bool byFrame, ModuleGrid& grid)
+void ThresholdGrid(const SizeEntry& e, const RegionMaps& maps, const std::vector<float>& greys, bool darkInk,
+                   bool byFrame, ModuleGrid& grid)
 {
     grid.rows = e.rows;
     grid.columns = e.columns;
@@ -83,8 +83,30 @@ void ThresholdGrid(const PreparedImage& image, const SizeEntry& e, const RegionM
         };
         double threshold = 0;
         if (byFrame) {
-            const FrameLevels levels = MeasureFrame(image, maps.corners[static_cast<size_t>(i)], part, e, darkInk);
-            threshold = 0.5 * (levels.ink + levels.ground);
+            // The region's fixed modules were sampled with the rest.
+            const int br = e.BlockRows(), bc = e.BlockColumns();
+            double ink = 0, ground = 0;
+            int inkCount = 0, groundCount = 0;
+            auto add = [&](int r, int c) {
+                const int expected = FixedModule(r, c, br, bc);
+                if (expected == 1) {
+                    ink += inkness(r, c);
+                    ++inkCount;
+                } else if (expected == 0) {
+                    ground += inkness(r, c);
+                    ++groundCount;
+                }
+            };
+            for (int c = 0; c < part.columns; ++c) {
+                add(0, c);
+                add(part.rows - 1, c);
+            }
+            for (int r = 1; r < part.rows - 1; ++r) {
+                add(r, 0);
+                add(r, part.columns - 1);
+            }
+            if (inkCount && groundCount)
+                threshold = 0.5 * (ink / inkCount + ground / groundCount);
         } else {
             // Two groups: start from the mean, move to the midpoint of the group means.
             double sum = 0;

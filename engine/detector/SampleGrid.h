@@ -32,11 +32,11 @@ void SampleWarped(const PreparedImage& image, const SizeEntry& size, const Symbo
 // must be ground, from the greys.
 double FrameContrast(const std::vector<float>& greys, const SizeEntry& size, bool darkInk);
 
-// Modules from the greys: per region, the threshold halfway between the ink
-// and ground levels of its fixed modules (byFrame), or the threshold that
-// splits all its samples into two groups best.
-void ThresholdGrid(const PreparedImage& image, const SizeEntry& size, const RegionMaps& maps,
-                   const std::vector<float>& greys, bool darkInk, bool byFrame, ModuleGrid& grid);
+// Modules from the greys: per region (one block of modules each), the
+// threshold halfway between the ink and ground levels of its fixed modules
+// (byFrame), or the threshold that splits all its samples into two groups best.
+void ThresholdGrid(const SizeEntry& size, const RegionMaps& maps, const std::vector<float>& greys, bool darkInk,
+                   bool byFrame, ModuleGrid& grid);
 
 // Share of fixed modules the grid shows as they must be.
 double FrameAgreement(const ModuleGrid& grid, const SizeEntry& size);
