@@ -62,15 +62,29 @@ struct LinearSystem {
     }
 };
 
-// Syndrome k (from 1) of block b of `blocks` interleaved blocks, n codewords
-// long: the sum of c_i * 2^(k(n-i)), the first codeword has the highest power.
-int BlockSyndrome(std::span<unsigned char> codewords, int b, int blocks, int n, int k)
+// Syndromes first .. first + count - 1 of block b of `blocks` interleaved
+// blocks, n codewords long, into out[0 .. count - 1]: syndrome k is the sum
+// of c_i * 2^(k(n-i)), the first codeword has the highest power. One pass
+// over the codewords adds each one's term to every syndrome, from its
+// logarithm, which is looked up once.
+void BlockSyndromes(std::span<unsigned char> codewords, int b, int blocks, int n, int first, int count, int* out)
 {
-    const int a = gf::Pow2(k);
-    int s = 0;
-    for (int i = 0; i < n; ++i)
-        s = gf::Mul(s ^ codewords[b + static_cast<size_t>(i) * blocks], a);
-    return s;
+    for (int k = 0; k < count; ++k)
+        out[k] = 0;
+    for (int i = 0; i < n; ++i) {
+        const int c = codewords[b + static_cast<size_t>(i) * blocks];
+        if (c == 0)
+            continue;
+        // The power of codeword i grows by (n - i) from one syndrome to the next.
+        const int step = (n - i) % 255;
+        int power = static_cast<int>((gf::kTables.log[c] + static_cast<long>(step) * first) % 255);
+        for (int k = 0; k < count; ++k) {
+            out[k] ^= gf::kTables.exp[power];
+            power += step;
+            if (power >= 255)
+                power -= 255;
+        }
+    }
 }
 
 // Decodes block b of `blocks` interleaved blocks, n codewords long with
@@ -81,11 +95,10 @@ int DecodeBlock(std::span<unsigned char> codewords, int b, int blocks, int n, in
 
     // S[k] = syndrome k + 1.
     int syndromes[2 * kMaxCorrectable];
+    BlockSyndromes(codewords, b, blocks, n, 1, 2 * t, syndromes);
     bool clean = true;
-    for (int k = 0; k < 2 * t; ++k) {
-        syndromes[k] = BlockSyndrome(codewords, b, blocks, n, k + 1);
+    for (int k = 0; k < 2 * t; ++k)
         clean = clean && syndromes[k] == 0;
-    }
     if (clean)
         return 0;
 
@@ -151,9 +164,12 @@ ReadStatus RSDecode(std::span<unsigned char> codewords, int columns, int rows, i
         // An odd number of check codewords (some extension sizes) leaves one
         // syndrome that correction did not use: the block is a codeword only
         // when that one is zero as well.
-        if (corrected >= 0 && a.eccPerBlock > 2 * t &&
-            BlockSyndrome(codewords, b, a.blocks, BlockLength(index, b), a.eccPerBlock) != 0)
-            corrected = -1;
+        int last = 0;
+        if (corrected >= 0 && a.eccPerBlock > 2 * t) {
+            BlockSyndromes(codewords, b, a.blocks, BlockLength(index, b), a.eccPerBlock, 1, &last);
+            if (last != 0)
+                corrected = -1;
+        }
         if (corrected < 0) {
             total = -1;
             break;
