@@ -81,8 +81,12 @@ double ScoreSize(const PreparedImage& image, const std::array<PointF, 4>& c, con
 // When no size fits a frame, the sizes that came this near (share of timing
 // modules seen right), at most kWarpedTries of them, get a second look: on
 // the parallelogram (thin sizes), then counted out along the timing sides.
+// Under a strong bend the symbol's own size drifts out of phase along a
+// timing side as much as its neighbours of other pitches, so several of
+// them come nearer by chance: eight tries reach it (three did not), and a
+// try costs two profiles only, so a picture without a symbol hardly notices.
 constexpr double kMinWarpedStart = 0.55;
-constexpr size_t kWarpedTries = 3;
+constexpr size_t kWarpedTries = 8;
 // Samples per module along a timing side when its transitions are measured.
 constexpr int kProfileSteps = 6;
 // A timing module measured this much shorter or longer than the even spacing is no module.

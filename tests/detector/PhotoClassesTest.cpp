@@ -117,6 +117,10 @@ const PhotoCase kCases[] = {
     {"2x2 regions tilted", 13, 4, 25, 0.3},
     {"2x2 regions bent", 9, 5, 8, 0.1, 40, 0, 0.6, 0, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.02},
     {"4x4 regions bent", 15, 4, -6, 0.1, 30, 0, 0.6, 0, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.03},
+    // Bent so far that no even spacing fits the timing sides, and sizes of
+    // other pitches come nearer to fitting than the symbol's own.
+    {"4x4 regions bent 42 degrees", 17, 3.6, 261, 0.01, 42, 0, 0.6, 0, 0, 3, Edge::None, false,
+     Polarity::DarkOnLight, 0.03},
     {"4x4 regions tilted", 16, 4, 10, 0.25, 0, 0, 0.6, 0, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.02},
     // blur and noise
     {"motion blur", 7, 6, 20, 0, 0, 0, 0, 4, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.02},
