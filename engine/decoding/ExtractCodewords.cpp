@@ -75,6 +75,26 @@ void PlacementWalk::Append()
 
 void PlacementWalk::Utah(int r, int c)
 {
+    // Most shapes lie wholly inside the matrix: no module of theirs wraps.
+    if (r >= 2 && c >= 2 && r < nrow && c < ncol) {
+        int value = 0;
+        auto take = [&](int row, int col, int mask) {
+            used[static_cast<size_t>(row) * ncol + col] = 1;
+            if (modules.GetAt(col, row) & 1)
+                value |= mask;
+        };
+        take(r - 2, c - 2, 128);
+        take(r - 2, c - 1, 64);
+        take(r - 1, c - 2, 32);
+        take(r - 1, c - 1, 16);
+        take(r - 1, c, 8);
+        take(r, c - 2, 4);
+        take(r, c - 1, 2);
+        take(r, c, 1);
+        accumulator = value;
+        Append();
+        return;
+    }
     Module(r - 2, c - 2, 128);
     Module(r - 2, c - 1, 64);
     Module(r - 1, c - 2, 32);
