@@ -144,4 +144,31 @@ bool FindTimingSides(const PreparedImage& image, bool darkInk, std::array<PointF
     return true;
 }
 
+int CountTimingModules(const PreparedImage& image, bool darkInk, PointF from, PointF to, PointF inward)
+{
+    // Half-pixel steps, one pixel in from the edge: inside the timing
+    // modules of every size whose modules are wider than a pixel.
+    constexpr double kStep = 0.5;
+    constexpr double kDepth = 1.0;
+    const double length = Length(to - from);
+    const int steps = static_cast<int>(length / kStep);
+    if (steps < 2)
+        return 0;
+    const PointF step = (kStep / length) * (to - from);
+    const PointF first = from + 0.5 * step + kDepth * inward;
+    bool ink = InkAt(image, first, darkInk);
+    int runs = 1;
+    int changed = 0;   // samples in a row that differ from the run
+    for (int k = 1; k < steps; ++k) {
+        if (InkAt(image, first + k * step, darkInk) == ink) {
+            changed = 0;
+        } else if (++changed == 2) {
+            ink = !ink;
+            ++runs;
+            changed = 0;
+        }
+    }
+    return runs;
+}
+
 }  // namespace dorvane::detector
