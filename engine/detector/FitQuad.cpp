@@ -18,17 +18,36 @@ PointF Centre(PixelPoint p)
     return {p.x + 0.5, p.y + 0.5};
 }
 
-// Border index of the point farthest from `from`, or on the given side of a line.
+// Consecutive points of a traced border are neighbours, at most root two
+// apart: a point's distance from anything changes by no more per step. A
+// search for the farthest point passes the points that cannot reach the best
+// distance so far; the divisor is a little above root two, so that no
+// rounding lets it pass one that could.
+constexpr double kMaxStep = 1.41422;
+
+// How many points after one `short` nearer than the best cannot get past it.
+size_t Unreachable(double shortBy)
+{
+    return shortBy > kMaxStep ? static_cast<size_t>(shortBy / kMaxStep - 1e-9) : 0;
+}
+
+// Border index of the point farthest from `from` (the first of equals).
 size_t Farthest(const std::vector<PixelPoint>& border, PointF from)
 {
+    // A pixel's centre less `from` is its corner less this, rounded once
+    // either way (subtracting half a pixel from `from` is exact).
+    const double fx = from.x - 0.5, fy = from.y - 0.5;
     size_t best = 0;
-    double bestD = -1;
+    double bestD = -1, bestLength = 0;
     for (size_t i = 0; i < border.size(); ++i) {
-        const PointF d = Centre(border[i]) - from;
+        const PointF d{border[i].x - fx, border[i].y - fy};
         const double dd = Dot(d, d);
         if (dd > bestD) {
             bestD = dd;
+            bestLength = std::sqrt(dd);
             best = i;
+        } else {
+            i += Unreachable(bestLength - std::sqrt(dd));
         }
     }
     return best;
@@ -40,12 +59,16 @@ size_t Farthest(const std::vector<PixelPoint>& border, PixelPoint from)
 {
     size_t best = 0;
     std::int64_t bestD = -1;
+    double bestLength = 0;
     for (size_t i = 0; i < border.size(); ++i) {
         const std::int64_t dx = border[i].x - from.x, dy = border[i].y - from.y;
         const std::int64_t dd = dx * dx + dy * dy;
         if (dd > bestD) {
             bestD = dd;
+            bestLength = std::sqrt(static_cast<double>(dd));
             best = i;
+        } else {
+            i += Unreachable(bestLength - std::sqrt(static_cast<double>(dd)));
         }
     }
     return best;
@@ -270,19 +293,22 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
     if (border.size() < 16)
         return false;
     int minX = border[0].x, maxX = minX, minY = border[0].y, maxY = minY;
-    double cx = 0, cy = 0;
+    // Whole pixel sums: the pixel centres add up exactly, half a pixel each on top.
+    std::int64_t sumX = 0, sumY = 0;
     for (const PixelPoint& p : border) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
-        cx += p.x + 0.5;
-        cy += p.y + 0.5;
+        sumX += p.x;
+        sumY += p.y;
     }
     // A symbol turned by 45 degrees spans its side divided by root two.
     if (std::max(maxX - minX, maxY - minY) + 1 < minSide * 0.7)
         return false;
-    const PointF centroid{cx / border.size(), cy / border.size()};
+    const double half = 0.5 * static_cast<double>(border.size());
+    const PointF centroid{(static_cast<double>(sumX) + half) / border.size(),
+                          (static_cast<double>(sumY) + half) / border.size()};
 
     // Two opposite corners, then the points farthest on either side of their diagonal.
     const size_t ia = Farthest(border, centroid);
@@ -300,6 +326,7 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
             dd = d;
             id = i;
         }
+        i += Unreachable(std::min(dc - d, d - dd));
     }
     // A symbol's border is much longer than its box (the timing sides' gaps
     // and the data behind them indent it); a plain block's is not.

@@ -169,7 +169,7 @@ double ScoreWarped(const PreparedImage& image, const std::array<PointF, 4>& c, c
 // Whether a size with `modules` along a side is near the count a timing side showed.
 bool NearCount(int modules, int shown)
 {
-    return std::abs(modules - shown) <= 2 + shown / 5;
+    return std::abs(modules - shown) <= 1 + shown / 8;
 }
 
 bool Sure(const std::array<SymbolFit, 2>& fits, int count)
