@@ -189,9 +189,10 @@ int CountTimingModules(const PreparedImage& image, bool darkInk, PointF from, Po
     constexpr double kStep = 0.5;
     constexpr double kDepth = 1.0;
     const double length = Length(to - from);
-    const int steps = static_cast<int>(length / kStep);
-    if (steps < 2)
+    // (A side longer than any picture is a fault upstream: no count.)
+    if (!(length >= 2 * kStep && length < 1e6))
         return 0;
+    const int steps = static_cast<int>(length / kStep);
     const PointF step = (kStep / length) * (to - from);
     const PointF first = from + 0.5 * step + kDepth * inward;
     bool ink = InkAt(image, first, darkInk);
