@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace dorvane::detector {
 
@@ -17,20 +18,80 @@ PointF Centre(PixelPoint p)
     return {p.x + 0.5, p.y + 0.5};
 }
 
-// Border index of the point farthest from `from`, or on the given side of a line.
+// Consecutive points of a traced border are neighbours, at most root two
+// apart: a point's distance from anything changes by no more per step. A
+// search for the farthest point passes the points that cannot reach the best
+// distance so far; the divisor is a little above root two, so that no
+// rounding lets it pass one that could.
+constexpr double kMaxStep = 1.41422;
+
+// How many points after one `short` nearer than the best cannot get past it.
+size_t Unreachable(double shortBy)
+{
+    return shortBy > kMaxStep ? static_cast<size_t>(shortBy / kMaxStep - 1e-9) : 0;
+}
+
+// Border index of the point farthest from `from` (the first of equals).
 size_t Farthest(const std::vector<PixelPoint>& border, PointF from)
 {
+    // A pixel's centre less `from` is its corner less this, rounded once
+    // either way (subtracting half a pixel from `from` is exact).
+    const double fx = from.x - 0.5, fy = from.y - 0.5;
     size_t best = 0;
-    double bestD = -1;
+    double bestD = -1, bestLength = 0;
     for (size_t i = 0; i < border.size(); ++i) {
-        const PointF d = Centre(border[i]) - from;
+        const PointF d{border[i].x - fx, border[i].y - fy};
         const double dd = Dot(d, d);
         if (dd > bestD) {
             bestD = dd;
+            bestLength = std::sqrt(dd);
             best = i;
+        } else {
+            i += Unreachable(bestLength - std::sqrt(dd));
         }
     }
     return best;
+}
+
+// The same from a border point: whole pixel steps, so integers measure
+// the distances exactly.
+size_t Farthest(const std::vector<PixelPoint>& border, PixelPoint from)
+{
+    size_t best = 0;
+    std::int64_t bestD = -1;
+    double bestLength = 0;
+    for (size_t i = 0; i < border.size(); ++i) {
+        const std::int64_t dx = border[i].x - from.x, dy = border[i].y - from.y;
+        const std::int64_t dd = dx * dx + dy * dy;
+        if (dd > bestD) {
+            bestD = dd;
+            bestLength = std::sqrt(static_cast<double>(dd));
+            best = i;
+        } else {
+            i += Unreachable(bestLength - std::sqrt(static_cast<double>(dd)));
+        }
+    }
+    return best;
+}
+
+// The points of a side near the line between its ends, by border index:
+// the fits after the first look only there. An outline that enters the
+// symbol (the gaps of a timing side, the data behind them) runs to many
+// times the side's length, most of it far inside.
+constexpr double kNearBand = 4;
+constexpr size_t kMaxNear = 4096;
+
+// Whether every point of the side that lies within the segment's span and
+// further than kNearBand from `chord` lies further than kInlierBand from
+// `line`. Writing a point p as a + s along + d n (d its distance from the
+// chord, s from 0 to length), its distance from `line` is
+// line(a) + s (n' . along) + d (n' . n): at least |n' . n| kNearBand less
+// the larger distance of the segment's ends from `line`.
+bool NearCovers(const Line& chord, const Line& line, PointF a, PointF b)
+{
+    const double turn = std::fabs(Dot(chord.normal, line.normal));
+    const double ends = std::max(std::fabs(line.Distance(a)), std::fabs(line.Distance(b)));
+    return turn * kNearBand - ends >= kInlierBand + 1e-6;
 }
 
 // Fits the line of the side from border index `from` to `to` (cyclic). The
@@ -49,27 +110,56 @@ double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, Po
     line = Line::Through(a, b);
     if (line.Distance(inside) > 0)
         line = Line{-1.0 * line.normal, -line.offset};
+    const Line chord = line;
     const size_t count = (to + n - from) % n;
     // The side's points are border[from] on, wrapping at the border's end
-    // (an index step, not a division per point: outlines run to many
+    // (two runs of indices, not a division per point: outlines run to many
     // thousand points).
+    auto forEach = [&](auto&& visit) {
+        const size_t end = std::min(n, from + count + 1);
+        for (size_t i = from; i < end; ++i)
+            visit(i);
+        for (size_t i = 0, wrapped = from + count + 1 - end; i < wrapped; ++i)
+            visit(i);
+    };
+    std::array<std::uint32_t, kMaxNear> near;
+    size_t nearCount = 0;
+    bool nearAll = true;   // `near` holds every point of the span near the chord
 
     constexpr int kStretches = 24;
     std::array<PointF, kStretches> outermost{};
     std::array<double, kStretches> reach;
     reach.fill(-1e9);
-    for (size_t k = 0, i = from; k <= count; ++k, i = i + 1 == n ? 0 : i + 1) {
+    forEach([&](size_t i) {
         const PointF p = Centre(border[i]);
         const double t = Dot(p - a, along) / length;
-        if (t <= 0.04 || t >= 0.96)
-            continue;
-        const int bin = static_cast<int>(t * kStretches);
+        if (t < 0 || t >= 1)
+            return;
         const double d = line.Distance(p);
+        if (std::fabs(d) <= kNearBand) {
+            if (nearCount < near.size())
+                near[nearCount++] = static_cast<std::uint32_t>(i);
+            else
+                nearAll = false;
+        }
+        if (t <= 0.04 || t >= 0.96)
+            return;
+        const int bin = static_cast<int>(t * kStretches);
         if (d > reach[bin]) {
             reach[bin] = d;
             outermost[bin] = p;
         }
-    }
+    });
+    // The later passes visit the near points only where that misses no
+    // point near the line they measure against.
+    auto forNear = [&](const Line& measured, auto&& visit) {
+        if (nearAll && NearCovers(chord, measured, a, b)) {
+            for (size_t k = 0; k < nearCount; ++k)
+                visit(static_cast<size_t>(near[k]));
+        } else {
+            forEach(visit);
+        }
+    };
     std::array<bool, kStretches> use{};
     for (int i = 0; i < kStretches; ++i)
         use[i] = reach[i] > -1e8;
@@ -92,23 +182,27 @@ double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, Po
             break;
     }
     LineSums sums;
-    for (size_t k = 0, i = from; k <= count; ++k, i = i + 1 == n ? 0 : i + 1) {
+    forNear(line, [&](size_t i) {
         const PointF p = Centre(border[i]);
+        if (std::fabs(line.Distance(p)) > kInlierBand)
+            return;
         const double t = Dot(p - a, along) / length;
-        if (t > 0.04 && t < 0.96 && std::fabs(line.Distance(p)) <= kInlierBand)
+        if (t > 0.04 && t < 0.96)
             sums.Add(p);
-    }
+    });
     Line fitted;
     if (sums.Fit(line.normal, fitted))
         line = fitted;
 
     std::array<bool, kCoverageBins> hit{};
-    for (size_t k = 0, i = from; k <= count; ++k, i = i + 1 == n ? 0 : i + 1) {
+    forNear(line, [&](size_t i) {
         const PointF p = Centre(border[i]);
+        if (std::fabs(line.Distance(p)) > kInlierBand)
+            return;
         const double t = Dot(p - a, along) / length;
-        if (t >= 0 && t < 1 && std::fabs(line.Distance(p)) <= kInlierBand)
+        if (t >= 0 && t < 1)
             hit[static_cast<size_t>(t * kCoverageBins)] = true;
-    }
+    });
     // The ends of a side round off at the corners: judge the middle bins.
     int covered = 0;
     for (int i = 2; i < kCoverageBins - 2; ++i)
@@ -199,23 +293,26 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
     if (border.size() < 16)
         return false;
     int minX = border[0].x, maxX = minX, minY = border[0].y, maxY = minY;
-    double cx = 0, cy = 0;
+    // Whole pixel sums: the pixel centres add up exactly, half a pixel each on top.
+    std::int64_t sumX = 0, sumY = 0;
     for (const PixelPoint& p : border) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
-        cx += p.x + 0.5;
-        cy += p.y + 0.5;
+        sumX += p.x;
+        sumY += p.y;
     }
     // A symbol turned by 45 degrees spans its side divided by root two.
     if (std::max(maxX - minX, maxY - minY) + 1 < minSide * 0.7)
         return false;
-    const PointF centroid{cx / border.size(), cy / border.size()};
+    const double half = 0.5 * static_cast<double>(border.size());
+    const PointF centroid{(static_cast<double>(sumX) + half) / border.size(),
+                          (static_cast<double>(sumY) + half) / border.size()};
 
     // Two opposite corners, then the points farthest on either side of their diagonal.
     const size_t ia = Farthest(border, centroid);
-    const size_t ib = Farthest(border, Centre(border[ia]));
+    const size_t ib = Farthest(border, border[ia]);
     const Line diagonal = Line::Through(Centre(border[ia]), Centre(border[ib]));
     size_t ic = ia, id = ia;
     double dc = 0, dd = 0;
@@ -229,6 +326,7 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
             dd = d;
             id = i;
         }
+        i += Unreachable(std::min(dc - d, d - dd));
     }
     // A symbol's border is much longer than its box (the timing sides' gaps
     // and the data behind them indent it); a plain block's is not.

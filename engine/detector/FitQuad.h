@@ -27,7 +27,8 @@ constexpr double kMinSolidCoverage = 0.6;
 // one colour inside, or no two adjacent sides straight enough to be a finder.
 // The cheap tests come first, the line fits last. Only sides with a high
 // coverage are trustworthy: the timing sides of a symbol are found again
-// from the finder (TimingSides.h).
+// from the finder (TimingSides.h). `border` is a traced outline: consecutive
+// points are neighbours (the searches for its extreme points rely on it).
 bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPoint>& border, double minSide,
              BorderQuad& quad);
 

@@ -62,6 +62,19 @@ public:
         return {(m[0] * u + m[1] * v + m[2]) / w, (m[3] * u + m[4] * v + m[5]) / w};
     }
 
+    // Calls f(k, Apply(u + k du, v + k dv)) for k from 0 to count - 1: the
+    // points of a row or column of modules, one division each.
+    template <typename F>
+    void ApplyAlong(double u, double v, double du, double dv, int count, F&& f) const
+    {
+        const double x = m[0] * u + m[1] * v + m[2], y = m[3] * u + m[4] * v + m[5], w = m[6] * u + m[7] * v + m[8];
+        const double dx = m[0] * du + m[1] * dv, dy = m[3] * du + m[4] * dv, dw = m[6] * du + m[7] * dv;
+        for (int k = 0; k < count; ++k) {
+            const double r = 1.0 / (w + k * dw);
+            f(k, PointF{(x + k * dx) * r, (y + k * dy) * r});
+        }
+    }
+
 private:
     std::array<double, 9> m{1, 0, 0, 0, 1, 0, 0, 0, 1};
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "SymbolFit.h"
@@ -21,6 +22,8 @@ constexpr int kThinAspect = 3;
 // A thin size whose timing row fits this far from the finder (or a quarter
 // of its length) is looked at again on the parallelogram.
 constexpr int kThinLead = 16;
+// Fewer ink and ground runs than this along a timing side is no alternation.
+constexpr int kMinShownModules = 4;
 
 // Share of timing modules seen as expected, or -1 when the solid sides fail
 // or the size is plainly wrong. Grey levels at the module centres, split at
@@ -33,46 +36,42 @@ double ScoreSize(const PreparedImage& image, const std::array<PointF, 4>& c, con
     ProjectiveMap map;
     if (!map.Set(e.columns, e.rows, c))
         return -1;
-    constexpr int kMaxTiming = 2 * 144;
-    std::array<float, kMaxTiming> level;
-    std::array<bool, kMaxTiming> expected;
-    int n = 0;
+    constexpr int kMaxSide = 144;
+    const int columns = std::min(e.columns, kMaxSide), rows = std::min(e.rows, kMaxSide);
+    const int n = columns + rows;
+    // The timing row from the finder on, then the timing column downwards.
+    // Ink is expected at the even columns of the row and at the rows of the
+    // column an even number above its last.
+    std::array<float, 2 * kMaxSide> level;
     double sum = 0;
-    for (int j = 0; j < e.columns && n < kMaxTiming; ++j, ++n) {
-        const PointF p = map.Apply(j + 0.5, 0.5);
-        level[n] = static_cast<float>(Inkness(image.Sample(p.x, p.y), darkInk));
-        expected[n] = j % 2 == 0;
-        sum += level[n];
-    }
-    for (int i = 0; i < e.rows && n < kMaxTiming; ++i, ++n) {
-        const PointF p = map.Apply(e.columns - 0.5, i + 0.5);
-        level[n] = static_cast<float>(Inkness(image.Sample(p.x, p.y), darkInk));
-        expected[n] = (e.rows - 1 - i) % 2 == 0;
-        sum += level[n];
-    }
+    auto keep = [&](int k, PointF p) {
+        const float v = static_cast<float>(Inkness(image.Sample(p.x, p.y), darkInk));
+        level[static_cast<size_t>(k)] = v;
+        sum += v;
+    };
+    map.ApplyAlong(0.5, 0.5, 1, 0, columns, keep);
+    map.ApplyAlong(e.columns - 0.5, 0.5, 0, 1, rows,
+                   [&](int i, PointF p) { keep(columns + i, p); });
     const double threshold = sum / n;
     int misses = 0;
-    for (int i = 0; i < n; ++i)
-        misses += (level[i] > threshold) != expected[i] ? 1 : 0;
+    for (int j = 0; j < columns; ++j)
+        misses += (level[static_cast<size_t>(j)] > threshold) != (j % 2 == 0) ? 1 : 0;
+    for (int i = 0; i < rows; ++i)
+        misses += (level[static_cast<size_t>(columns + i)] > threshold) != ((e.rows - 1 - i) % 2 == 0) ? 1 : 0;
     if (timingSeen)
         *timingSeen = 1.0 - misses / static_cast<double>(n);
     if (leadingRight) {
         int lead = 0;
-        while (lead < e.columns && (level[lead] > threshold) == expected[lead])
+        while (lead < columns && (level[static_cast<size_t>(lead)] > threshold) == (lead % 2 == 0))
             ++lead;
         *leadingRight = lead;
     }
     if (misses > (1 - kMinTimingMatch) * n)
         return -1;
     int solid = 0;
-    for (int i = 0; i < e.rows; ++i) {
-        const PointF p = map.Apply(0.5, i + 0.5);
-        solid += Inkness(image.Sample(p.x, p.y), darkInk) > threshold ? 1 : 0;
-    }
-    for (int j = 0; j < e.columns; ++j) {
-        const PointF p = map.Apply(j + 0.5, e.rows - 0.5);
-        solid += Inkness(image.Sample(p.x, p.y), darkInk) > threshold ? 1 : 0;
-    }
+    auto count = [&](int, PointF p) { solid += Inkness(image.Sample(p.x, p.y), darkInk) > threshold ? 1 : 0; };
+    map.ApplyAlong(0.5, 0.5, 0, 1, e.rows, count);
+    map.ApplyAlong(0.5, e.rows - 0.5, 1, 0, e.columns, count);
     if (solid < kMinSolidShare * (e.rows + e.columns))
         return -1;
     return 1.0 - misses / static_cast<double>(n);
@@ -171,6 +170,23 @@ double ScoreWarped(const PreparedImage& image, const std::array<PointF, 4>& c, c
     return solid / static_cast<double>(e.rows + e.columns);
 }
 
+// Whether a size with `modules` along a side is near the count a timing side showed.
+bool NearCount(int modules, int shown)
+{
+    return std::abs(modules - shown) <= 1 + shown / 8;
+}
+
+bool Sure(const std::array<SymbolFit, 2>& fits, int count)
+{
+    return count > 0 && fits[0].timingMatch >= kSureTimingMatch;
+}
+
+PointF Unit(PointF v)
+{
+    const double length = Length(v);
+    return length > 0 ? (1.0 / length) * v : PointF{};
+}
+
 PointF OnLine(const Line& line, PointF p)
 {
     return p - line.Distance(p) * line.normal;
@@ -241,7 +257,7 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
     for (const int k : order) {
         if (vertexScore[k] < 0 || vertexScore[k] < best - 0.25)
             break;
-        if (count > 0 && fits[0].timingMatch >= kSureTimingMatch)
+        if (Sure(fits, count))
             break;
         // The finder: the vertex where its two lines cross, its far ends
         // where the outline turned, moved onto the lines.
@@ -259,7 +275,16 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
         // A square symbol's fixed modules read the same either way; the
         // unmirrored reading goes first and keeps a tie.
         const int firstTurn = SignedArea(frame) > 0 ? 0 : 1;
-        for (int t = 0; t < 2; ++t) {
+        // The modules each timing side shows say which sizes to score first;
+        // the others are scored only when none of those fits surely.
+        const std::array<int, 2> shown{
+            CountTimingModules(image, darkInk, frame[0], frame[3], Unit(frame[1] - frame[0])),
+            CountTimingModules(image, darkInk, frame[2], frame[3], Unit(frame[1] - frame[2]))};
+        // Timing sides that alternate nowhere (a solid blob, a plain frame)
+        // belong to no symbol: every timing side of one shows 8 modules or more.
+        if (shown[0] < kMinShownModules && shown[1] < kMinShownModules)
+            continue;
+        for (int t = 0; t < 2 && !Sure(fits, count); ++t) {
             const int turn = firstTurn ^ t;
             SymbolFit fit;
             fit.corners = {frame[turn ? 2 : 0], frame[1], frame[turn ? 0 : 2], frame[3]};
@@ -267,46 +292,49 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
             if (frameCount < static_cast<int>(frames.size()))
                 frames[static_cast<size_t>(frameCount++)] = c;
             const std::array<double, 2> span = spans(c);
-            for (int slot = 0; slot < sizes.Count(); ++slot) {
-                const SizeEntry& e = sizes[slot];
-                if (!plausible(span, e))
-                    continue;
-                double seen = -1;
-                int leading = 0;
-                double match = ScoreSize(image, c, e, darkInk, &seen, &leading);
-                for (size_t i = 0; i < nearest.size(); ++i)
-                    if (seen > nearest[i].match) {
-                        std::copy_backward(nearest.begin() + static_cast<std::ptrdiff_t>(i), nearest.end() - 1,
-                                           nearest.end());
-                        nearest[i] = {frameCount - 1, slot, seen};
-                        break;
+            const int shownColumns = shown[turn], shownRows = shown[turn ^ 1];
+            for (int pass = 0; pass < 2 && !Sure(fits, count); ++pass)
+                for (int slot = 0; slot < sizes.Count(); ++slot) {
+                    const SizeEntry& e = sizes[slot];
+                    if (!plausible(span, e) ||
+                        (pass == 0) != (NearCount(e.columns, shownColumns) || NearCount(e.rows, shownRows)))
+                        continue;
+                    double seen = -1;
+                    int leading = 0;
+                    double match = ScoreSize(image, c, e, darkInk, &seen, &leading);
+                    for (size_t i = 0; i < nearest.size(); ++i)
+                        if (seen > nearest[i].match) {
+                            std::copy_backward(nearest.begin() + static_cast<std::ptrdiff_t>(i), nearest.end() - 1,
+                                               nearest.end());
+                            nearest[i] = {frameCount - 1, slot, seen};
+                            break;
+                        }
+                    const PointF parallelogram = c[0] + c[2] - c[1];
+                    bool flat = false;
+                    if (match < kMinTimingMatch && e.columns >= kThinAspect * e.rows &&
+                        leading >= std::min(kThinLead, e.columns / 4) &&
+                        Length(parallelogram - c[3]) < 0.5 * Length(c[3] - c[0]) / e.columns) {
+                        // The short sides of a long, thin symbol are too short to
+                        // measure its perspective: a small error in the corner
+                        // between the timing sides bends the grid along the long
+                        // side by a module or more, while its start, near the
+                        // finder, fits. Take the parallelogram instead when it
+                        // lies within half a module of that corner.
+                        std::array<PointF, 4> flatCorners = c;
+                        flatCorners[3] = parallelogram;
+                        match = ScoreSize(image, flatCorners, e, darkInk);
+                        flat = true;
                     }
-                const PointF parallelogram = c[0] + c[2] - c[1];
-                bool flat = false;
-                if (match < kMinTimingMatch && e.columns >= kThinAspect * e.rows &&
-                    leading >= std::min(kThinLead, e.columns / 4) &&
-                    Length(parallelogram - c[3]) < 0.5 * Length(c[3] - c[0]) / e.columns) {
-                    // The short sides of a long, thin symbol are too short to
-                    // measure its perspective: a small error in the corner
-                    // between the timing sides bends the grid along the long
-                    // side by a module or more, while its start, near the
-                    // finder, fits. Take the parallelogram instead when it
-                    // lies within half a module of that corner.
-                    std::array<PointF, 4> flatCorners = c;
-                    flatCorners[3] = parallelogram;
-                    match = ScoreSize(image, flatCorners, e, darkInk);
-                    flat = true;
+                    if (match < kMinTimingMatch)
+                        continue;
+                    fit.slot = slot;
+                    fit.timingMatch = match;
+                    const PointF measured = fit.corners[3];
+                    if (flat)
+                        fit.corners[3] = parallelogram;
+                    Keep(fits, count, fit);
+                    fit.corners[3] = measured;
                 }
-                if (match < kMinTimingMatch)
-                    continue;
-                fit.slot = slot;
-                fit.timingMatch = match;
-                const PointF measured = fit.corners[3];
-                if (flat)
-                    fit.corners[3] = parallelogram;
-                Keep(fits, count, fit);
-                fit.corners[3] = measured;
-            }
         }
     }
     // No size fits evenly: the modules may be spaced unevenly (a stretched

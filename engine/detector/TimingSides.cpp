@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "TraceBorder.h"
 
@@ -43,6 +45,23 @@ bool FitHits(const std::array<PointF, kScans>& hits, int count, PointF outward, 
     return std::count(use.begin(), use.begin() + count, true) >= std::max(2, minimum);
 }
 
+// How many further steps of -`outward` (a unit vector) from `p` certainly
+// stay in the block (bx, by).
+int StepsInBlock(PointF p, int bx, int by, PointF outward)
+{
+    // Room to the block's edge along each axis, less a margin for rounding:
+    // the points stepped over are computed afresh from the scan's base.
+    auto room = [](double at, int block, double move) {
+        if (move > 1e-9)
+            return (at - (block << kBlockShift)) / move;
+        if (move < -1e-9)
+            return (((block + 1) << kBlockShift) - at) / -move;
+        return 1e9;
+    };
+    const double r = std::min(room(p.x, bx, outward.x), room(p.y, by, outward.y)) - 1e-6;
+    return r >= 1 ? static_cast<int>(r) : 0;
+}
+
 // The side through `start` running along `along` for about `length`, its
 // outside towards `outward`.
 // `across` is the length of the sides it meets, which bounds how far a scan
@@ -55,6 +74,12 @@ bool FindSide(const PreparedImage& image, bool darkInk, PointF start, PointF alo
     int count = 0;
     const double lead = std::min(0.08 * length, 0.25 * across) + 3;
     const double depth = std::min(0.3 * length, 0.5 * across);
+    // The picture's fields in locals, read once for all the steps below.
+    const double width = image.width, height = image.height;
+    const std::int16_t* const thresholds = image.threshold.data();
+    const std::ptrdiff_t blocksAcross = image.blocksAcross;
+    const std::uint8_t* const rows = image.base;
+    const std::ptrdiff_t pitch = image.pitch;
     for (int i = 0; i < kScans; ++i) {
         const double s = (0.03 + 1.0 * i / kScans) * length;
         const PointF base = start + s * along;
@@ -62,7 +87,20 @@ bool FindSide(const PreparedImage& image, bool darkInk, PointF start, PointF alo
         // is passed. Pixel steps, then half a step back to place the edge.
         bool ground = false;
         for (double d = lead; d > -depth; d -= 1) {
-            const bool ink = InkAt(image, base + d * outward, darkInk);
+            const PointF p = base + d * outward;
+            bool ink = false;   // outside the picture all is ground
+            if (p.x >= 0 && p.y >= 0 && p.x < width && p.y < height) {
+                const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+                const int t = thresholds[(y >> kBlockShift) * blocksAcross + (x >> kBlockShift)];
+                // A block without an edge that is all ground (0: every pixel
+                // light, 256: every pixel dark) is crossed in one step.
+                if (darkInk ? t <= 0 : t >= 256) {
+                    ground = true;
+                    d -= StepsInBlock(p, x >> kBlockShift, y >> kBlockShift, outward);
+                    continue;
+                }
+                ink = (rows[y * pitch + x] < t) == darkInk;
+            }
             ground = ground || !ink;
             if (ink && ground) {
                 const double edge = InkAt(image, base + (d + 0.5) * outward, darkInk) ? d + 0.75 : d + 0.25;
@@ -142,6 +180,34 @@ bool FindTimingSides(const PreparedImage& image, bool darkInk, std::array<PointF
     if (Intersect(side, Line::Through(f[1], f[2]), end) && Length(end - f[2]) < 0.1 * rowLength + 2)
         f[2] = end;
     return true;
+}
+
+int CountTimingModules(const PreparedImage& image, bool darkInk, PointF from, PointF to, PointF inward)
+{
+    // Half-pixel steps, one pixel in from the edge: inside the timing
+    // modules of every size whose modules are wider than a pixel.
+    constexpr double kStep = 0.5;
+    constexpr double kDepth = 1.0;
+    const double length = Length(to - from);
+    // (A side longer than any picture is a fault upstream: no count.)
+    if (!(length >= 2 * kStep && length < 1e6))
+        return 0;
+    const int steps = static_cast<int>(length / kStep);
+    const PointF step = (kStep / length) * (to - from);
+    const PointF first = from + 0.5 * step + kDepth * inward;
+    bool ink = InkAt(image, first, darkInk);
+    int runs = 1;
+    int changed = 0;   // samples in a row that differ from the run
+    for (int k = 1; k < steps; ++k) {
+        if (InkAt(image, first + k * step, darkInk) == ink) {
+            changed = 0;
+        } else if (++changed == 2) {
+            ink = !ink;
+            ++runs;
+            changed = 0;
+        }
+    }
+    return runs;
 }
 
 }  // namespace dorvane::detector

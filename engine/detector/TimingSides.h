@@ -19,4 +19,10 @@ namespace dorvane::detector {
 // too few edge points.
 bool FindTimingSides(const PreparedImage& image, bool darkInk, std::array<PointF, 4>& frame);
 
+// How many modules a timing side shows from `from` to `to`: the ink and
+// ground runs of a profile just inside the side (`inward` a unit vector
+// into the symbol), specks of less than half a pixel left out. A rough
+// count that tells which sizes to try first.
+int CountTimingModules(const PreparedImage& image, bool darkInk, PointF from, PointF to, PointF inward);
+
 }  // namespace dorvane::detector
