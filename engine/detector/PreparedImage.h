@@ -57,9 +57,20 @@ struct PreparedImage {
     // outside take the nearest border pixel.
     float Sample(double x, double y) const
     {
-        const double fx = x - 0.5, fy = y - 0.5;
-        if (!(fx >= 0 && fy >= 0 && fx < width - 1 && fy < height - 1))
+        if (!SamplesInside(x, y))
             return SampleNearEdge(x, y);
+        return SampleInside(x, y);
+    }
+    // Whether Sample(x, y) reads four pixels of the picture (no border repeat).
+    bool SamplesInside(double x, double y) const
+    {
+        const double fx = x - 0.5, fy = y - 0.5;
+        return fx >= 0 && fy >= 0 && fx < width - 1 && fy < height - 1;
+    }
+    // Sample for a point SamplesInside accepts.
+    float SampleInside(double x, double y) const
+    {
+        const double fx = x - 0.5, fy = y - 0.5;
         const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
         const float ax = static_cast<float>(fx - x0), ay = static_cast<float>(fy - y0);
         const std::uint8_t* p = Row(y0) + x0;

@@ -1,5 +1,6 @@
 #include "SampleGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "FixedPattern.h"
@@ -22,18 +23,44 @@ void SplitFrame(const SizeEntry& e, const std::array<PointF, 4>& c, RegionMaps& 
         }
 }
 
+namespace {
+
+// Every turn of the quadrilateral goes the same way (no corner folded in).
+bool Convex(const std::array<PointF, 4>& q)
+{
+    int positive = 0, negative = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        const double turn = Cross(q[(k + 1) % 4] - q[k], q[(k + 2) % 4] - q[(k + 1) % 4]);
+        positive += turn > 0 ? 1 : 0;
+        negative += turn < 0 ? 1 : 0;
+    }
+    return positive == 4 || negative == 4;
+}
+
+}  // namespace
+
 void SampleGreys(const PreparedImage& image, const SizeEntry& e, const RegionMaps& maps, std::vector<float>& greys)
 {
     greys.resize(static_cast<size_t>(e.rows) * e.columns);
     for (int i = 0; i < maps.count; ++i) {
         const ModuleRect& part = maps.parts[static_cast<size_t>(i)];
+        const std::array<PointF, 4>& corners = maps.corners[static_cast<size_t>(i)];
         ProjectiveMap map;
-        map.Set(part.columns, part.rows, maps.corners[static_cast<size_t>(i)]);
-        for (int r = 0; r < part.rows; ++r)
-            for (int c = 0; c < part.columns; ++c) {
-                const PointF p = map.Apply(c + 0.5, r + 0.5);
-                greys[static_cast<size_t>(part.row + r) * e.columns + part.column + c] = image.Sample(p.x, p.y);
-            }
+        map.Set(part.columns, part.rows, corners);
+        // The module centres lie within a convex region's corners: when those
+        // are all well inside the picture, no sample needs the border test.
+        const bool inside = Convex(corners) && std::all_of(corners.begin(), corners.end(), [&](PointF p) {
+            return image.SamplesInside(p.x, p.y);
+        });
+        for (int r = 0; r < part.rows; ++r) {
+            float* row = &greys[static_cast<size_t>(part.row + r) * e.columns + part.column];
+            if (inside)
+                map.ApplyAlong(0.5, r + 0.5, 1, 0, part.columns,
+                               [&](int c, PointF p) { row[c] = image.SampleInside(p.x, p.y); });
+            else
+                map.ApplyAlong(0.5, r + 0.5, 1, 0, part.columns,
+                               [&](int c, PointF p) { row[c] = image.Sample(p.x, p.y); });
+        }
     }
 }
 
