@@ -82,10 +82,11 @@ int ExtractMapping(const ModuleGrid& grid, const SizeEntry& e, std::uint8_t* out
     for (int r = 0; r < e.rows; ++r) {
         if (r % br == 0 || r % br == br - 1)
             continue;
-        for (int c = 0; c < e.columns; ++c) {
-            if (c % bc == 0 || c % bc == bc - 1)
-                continue;
-            out[n++] = grid.At(r, c);
+        // The data modules of each region, between its solid and timing columns.
+        const std::uint8_t* row = &grid.cells[static_cast<size_t>(r) * e.columns];
+        for (int c0 = 0; c0 < e.columns; c0 += bc) {
+            std::copy(row + c0 + 1, row + c0 + bc - 1, out + n);
+            n += bc - 2;
         }
     }
     return n;

@@ -77,23 +77,47 @@ void SampleWarped(const PreparedImage& image, const SizeEntry& e, const SymbolFi
         }
 }
 
-double FrameContrast(const std::vector<float>& greys, const SizeEntry& e, bool darkInk)
+namespace {
+
+// Calls visit(row, column, expected) for every fixed module of the symbol,
+// row by row (the order the data modules between them would come in), with
+// expected 1 for ink and 0 for ground.
+template <typename Visit>
+void ForFixedModules(const SizeEntry& e, Visit&& visit)
 {
     const int br = e.BlockRows(), bc = e.BlockColumns();
-    double ink = 0, ground = 0;
-    int inkCount = 0, groundCount = 0;
-    for (int r = 0; r < e.rows; ++r)
-        for (int c = 0; c < e.columns; ++c) {
-            const int expected = FixedModule(r % br, c % bc, br, bc);
-            const double v = Inkness(greys[static_cast<size_t>(r) * e.columns + c], darkInk);
-            if (expected == 1) {
-                ink += v;
-                ++inkCount;
-            } else if (expected == 0) {
-                ground += v;
-                ++groundCount;
+    for (int r = 0; r < e.rows; ++r) {
+        const int inBlock = r % br;
+        if (inBlock == 0 || inBlock == br - 1) {
+            // A timing or solid row: every module is fixed.
+            for (int c = 0; c < e.columns; ++c)
+                visit(r, c, FixedModule(inBlock, c % bc, br, bc));
+        } else {
+            // Between them only each region's solid and timing columns.
+            for (int c0 = 0; c0 < e.columns; c0 += bc) {
+                visit(r, c0, FixedModule(inBlock, 0, br, bc));
+                visit(r, c0 + bc - 1, FixedModule(inBlock, bc - 1, br, bc));
             }
         }
+    }
+}
+
+}  // namespace
+
+double FrameContrast(const std::vector<float>& greys, const SizeEntry& e, bool darkInk)
+{
+    double ink = 0, ground = 0;
+    int inkCount = 0, groundCount = 0;
+    ForFixedModules(e, [&](int r, int c, int expected) {
+        const double v = Inkness(greys[static_cast<size_t>(r) * e.columns + c], darkInk);
+        if (expected == 1) {
+            ink += v;
+            ++inkCount;
+        } else {
+            ground += v;
+            ++groundCount;
+        }
+    });
     return inkCount && groundCount ? ink / inkCount - ground / groundCount : 0;
 }
 
@@ -169,16 +193,11 @@ void ThresholdGrid(const SizeEntry& e, const RegionMaps& maps, const std::vector
 
 double FrameAgreement(const ModuleGrid& grid, const SizeEntry& e)
 {
-    const int br = e.BlockRows(), bc = e.BlockColumns();
     int right = 0, total = 0;
-    for (int r = 0; r < e.rows; ++r)
-        for (int c = 0; c < e.columns; ++c) {
-            const int expected = FixedModule(r % br, c % bc, br, bc);
-            if (expected < 0)
-                continue;
-            ++total;
-            right += grid.At(r, c) == expected ? 1 : 0;
-        }
+    ForFixedModules(e, [&](int r, int c, int expected) {
+        ++total;
+        right += grid.At(r, c) == expected ? 1 : 0;
+    });
     return total ? right / static_cast<double>(total) : 0;
 }
 
