@@ -75,34 +75,21 @@ void PlacementWalk::Append()
 
 void PlacementWalk::Utah(int r, int c)
 {
-    // Most shapes lie wholly inside the matrix: no module of theirs wraps.
+    // The eight modules of the shape, most significant bit first.
+    constexpr int kShape[8][3] = {{-2, -2, 128}, {-2, -1, 64}, {-1, -2, 32}, {-1, -1, 16},
+                                  {-1, 0, 8},    {0, -2, 4},   {0, -1, 2},   {0, 0, 1}};
     if (r >= 2 && c >= 2 && r < nrow && c < ncol) {
-        int value = 0;
-        auto take = [&](int row, int col, int mask) {
+        // Wholly inside the matrix: no module of the shape wraps.
+        for (const auto& m : kShape) {
+            const int row = r + m[0], col = c + m[1];
             used[static_cast<size_t>(row) * ncol + col] = 1;
             if (modules.GetAt(col, row) & 1)
-                value |= mask;
-        };
-        take(r - 2, c - 2, 128);
-        take(r - 2, c - 1, 64);
-        take(r - 1, c - 2, 32);
-        take(r - 1, c - 1, 16);
-        take(r - 1, c, 8);
-        take(r, c - 2, 4);
-        take(r, c - 1, 2);
-        take(r, c, 1);
-        accumulator = value;
-        Append();
-        return;
+                accumulator |= m[2];
+        }
+    } else {
+        for (const auto& m : kShape)
+            Module(r + m[0], c + m[1], m[2]);
     }
-    Module(r - 2, c - 2, 128);
-    Module(r - 2, c - 1, 64);
-    Module(r - 1, c - 2, 32);
-    Module(r - 1, c - 1, 16);
-    Module(r - 1, c, 8);
-    Module(r, c - 2, 4);
-    Module(r, c - 1, 2);
-    Module(r, c, 1);
     Append();
 }
 

@@ -123,9 +123,7 @@ public:
         SampleGreys(state.image, e, maps, state.greys);
         if (FrameContrast(state.greys, e, darkInk) < kMinContrast)
             return false;
-        ThresholdGrid(e, maps, state.greys, darkInk, true, out.grid);
-        out.frameAgreement = FrameAgreement(out.grid, e);
-        if (out.frameAgreement < kMinUnrefinedAgreement)
+        if (!ThresholdPrimary(e, maps, true, kMinUnrefinedAgreement, out))
             return false;
         Place(fit.corners, fit.slot, out);
         out.alternativeCount = 0;
@@ -162,9 +160,7 @@ public:
                     kRegionRefineShare * contrast)
                     RefineCorners(state.image, maps.parts[i], e, darkInk, pitch, maps.corners[i]);
         SampleGreys(state.image, e, maps, state.greys);
-        ThresholdGrid(e, maps, state.greys, darkInk, true, out.grid);
-        out.frameAgreement = FrameAgreement(out.grid, e);
-        if (out.frameAgreement < kMinFrameAgreement)
+        if (!ThresholdPrimary(e, maps, true, kMinFrameAgreement, out))
             return false;
 
         Place(frame, fit.slot, out);
@@ -195,6 +191,16 @@ public:
     }
 
 private:
+    // The primary grid from the greys sampled last (see ThresholdGrid for
+    // byFrame); false when less than `minAgreement` of its fixed modules read right.
+    bool ThresholdPrimary(const SizeEntry& e, const RegionMaps& maps, bool byFrame, double minAgreement,
+                          LocatedSymbol& out) const
+    {
+        ThresholdGrid(e, maps, state.greys, darkInk, byFrame, out.grid);
+        out.frameAgreement = FrameAgreement(out.grid, e);
+        return out.frameAgreement >= minAgreement;
+    }
+
     // A square symbol's frame reads alike both ways round: its mirror image
     // is one more grid (a copy, nothing sampled).
     void AddMirrored(int slot, LocatedSymbol& out) const
@@ -254,9 +260,7 @@ private:
             return false;
         RegionMaps maps;
         SplitFrame(e, fit.corners, maps);
-        ThresholdGrid(e, maps, state.greys, darkInk, false, out.grid);
-        out.frameAgreement = FrameAgreement(out.grid, e);
-        if (out.frameAgreement < kMinFrameAgreement)
+        if (!ThresholdPrimary(e, maps, false, kMinFrameAgreement, out))
             return false;
         Place(fit.corners, fit.slot, out);
         out.alternativeCount = 0;
