@@ -1,6 +1,7 @@
 #include "Detector.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 
@@ -299,12 +300,20 @@ bool ScanRow(const PreparedImage& im, int y, bool darkInk, std::uint8_t traced, 
             groundBefore = !ink;
             continue;
         }
-        for (int x = x0; x < x1; ++x) {
-            const bool ink = (luma[x] < t) == darkInk;
-            if (ink && groundBefore && !(marks[x] & traced) && !onStart(x))
+        // The block's pixels as ink bits (bit i: pixel x0 + i), then only the
+        // starts are visited: on a busy picture the colour of the next pixel
+        // cannot be guessed, so testing pixel by pixel mispredicts often.
+        unsigned ink = 0;
+        for (int i = 0; i < x1 - x0; ++i)
+            ink |= static_cast<unsigned>((luma[x0 + i] < t) == darkInk) << i;
+        unsigned starts = ink & ~((ink << 1) | (groundBefore ? 0u : 1u));
+        while (starts) {
+            const int x = x0 + std::countr_zero(starts);
+            if (!(marks[x] & traced) && !onStart(x))
                 return false;
-            groundBefore = !ink;
+            starts &= starts - 1;
         }
+        groundBefore = !((ink >> (x1 - x0 - 1)) & 1u);
     }
     return true;
 }
