@@ -42,6 +42,14 @@ bool Inside(const std::array<PointF, 4>& q, PointF p)
     return positive == 0 || negative == 0;
 }
 
+// From the prepared region's coordinates to the view's.
+void ToView(const PreparedImage& image, std::array<PointF, 4>& corners)
+{
+    const PointF origin{static_cast<double>(image.originX), static_cast<double>(image.originY)};
+    for (PointF& c : corners)
+        c = c + origin;
+}
+
 double MeanPitch(const std::array<PointF, 4>& c, const SizeEntry& e)
 {
     return 0.25 * ((Length(c[0] - c[1]) + Length(c[3] - c[2])) / e.rows +
@@ -404,8 +412,7 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
                 if (std::any_of(s.found.begin(), s.found.end(), [&](const auto& q) { return Inside(q, centre); }))
                     return true;
                 s.found.push_back(symbol.corners);
-                for (PointF& c : symbol.corners)
-                    c = c + PointF{static_cast<double>(im.originX), static_cast<double>(im.originY)};
+                ToView(im, symbol.corners);
                 ++s.count;
                 if (options.sink && !options.sink->Found(symbol))
                     stopped = true;
@@ -461,6 +468,7 @@ const LocatedSymbol* RefinedSymbol(DetectorWork& work, const LocatedSymbol& symb
     if (symbol.hasNeighbour && sizes.Add(symbol.neighbourSize)) {
         fits[1].corners = symbol.neighbourOutline;
         fits[1].slot = 1;
+        // It passed the neighbour's timing test when the symbol was located.
         fits[1].timingMatch = kMinNeighbourMatch;
         fitCount = 2;
     }
@@ -468,16 +476,13 @@ const LocatedSymbol* RefinedSymbol(DetectorWork& work, const LocatedSymbol& symb
     SymbolBuilder builder(s, sizes, !symbol.lightOnDark);
     if (!builder.BuildRefined(fits, fitCount, out))
         return nullptr;
-    // Back to the slots of the catalogue the symbol was found with.
+    // Back to the slots of the catalogue the symbol was found with (every
+    // alternative built here is of the symbol's own size).
     out.slot = symbol.slot;
-    for (int i = 0; i < out.alternativeCount; ++i) {
-        GridChoice& alt = out.alternatives[static_cast<size_t>(i)];
-        alt.slot = alt.variant == GridVariant::NeighbourSize ? symbol.neighbourSlot : symbol.slot;
-    }
+    for (int i = 0; i < out.alternativeCount; ++i)
+        out.alternatives[static_cast<size_t>(i)].slot = symbol.slot;
     out.neighbourSlot = symbol.neighbourSlot;
-    const PointF origin{static_cast<double>(s.image.originX), static_cast<double>(s.image.originY)};
-    for (PointF& c : out.corners)
-        c = c + origin;
+    ToView(s.image, out.corners);
     return &out;
 }
 

@@ -79,22 +79,22 @@ void SampleWarped(const PreparedImage& image, const SizeEntry& e, const SymbolFi
 
 namespace {
 
-// Calls visit(row, column, expected) for every fixed module of the symbol,
-// row by row (the order the data modules between them would come in), with
-// expected 1 for ink and 0 for ground.
+// Calls visit(row, column, expected) for every fixed module of `part` (whole
+// regions; symbol coordinates), row by row, with expected 1 for ink and 0
+// for ground.
 template <typename Visit>
-void ForFixedModules(const SizeEntry& e, Visit&& visit)
+void ForFixedModules(const SizeEntry& e, const ModuleRect& part, Visit&& visit)
 {
     const int br = e.BlockRows(), bc = e.BlockColumns();
-    for (int r = 0; r < e.rows; ++r) {
+    for (int r = part.row; r < part.row + part.rows; ++r) {
         const int inBlock = r % br;
         if (inBlock == 0 || inBlock == br - 1) {
             // A timing or solid row: every module is fixed.
-            for (int c = 0; c < e.columns; ++c)
+            for (int c = part.column; c < part.column + part.columns; ++c)
                 visit(r, c, FixedModule(inBlock, c % bc, br, bc));
         } else {
             // Between them only each region's solid and timing columns.
-            for (int c0 = 0; c0 < e.columns; c0 += bc) {
+            for (int c0 = part.column; c0 < part.column + part.columns; c0 += bc) {
                 visit(r, c0, FixedModule(inBlock, 0, br, bc));
                 visit(r, c0 + bc - 1, FixedModule(inBlock, bc - 1, br, bc));
             }
@@ -102,13 +102,17 @@ void ForFixedModules(const SizeEntry& e, Visit&& visit)
     }
 }
 
-}  // namespace
+ModuleRect Whole(const SizeEntry& e)
+{
+    return {0, 0, e.rows, e.columns};
+}
 
-double FrameContrast(const std::vector<float>& greys, const SizeEntry& e, bool darkInk)
+// Mean ink strength of the ink and of the ground modules of `part`'s frames.
+FrameLevels FrameMeans(const std::vector<float>& greys, const SizeEntry& e, const ModuleRect& part, bool darkInk)
 {
     double ink = 0, ground = 0;
     int inkCount = 0, groundCount = 0;
-    ForFixedModules(e, [&](int r, int c, int expected) {
+    ForFixedModules(e, part, [&](int r, int c, int expected) {
         const double v = Inkness(greys[static_cast<size_t>(r) * e.columns + c], darkInk);
         if (expected == 1) {
             ink += v;
@@ -118,7 +122,20 @@ double FrameContrast(const std::vector<float>& greys, const SizeEntry& e, bool d
             ++groundCount;
         }
     });
-    return inkCount && groundCount ? ink / inkCount - ground / groundCount : 0;
+    FrameLevels levels;
+    if (inkCount && groundCount) {
+        levels.ink = ink / inkCount;
+        levels.ground = ground / groundCount;
+        levels.samples = inkCount + groundCount;
+    }
+    return levels;
+}
+
+}  // namespace
+
+double FrameContrast(const std::vector<float>& greys, const SizeEntry& e, bool darkInk)
+{
+    return FrameMeans(greys, e, Whole(e), darkInk).Contrast();
 }
 
 void ThresholdGrid(const SizeEntry& e, const RegionMaps& maps, const std::vector<float>& greys, bool darkInk,
@@ -135,29 +152,8 @@ void ThresholdGrid(const SizeEntry& e, const RegionMaps& maps, const std::vector
         double threshold = 0;
         if (byFrame) {
             // The region's fixed modules were sampled with the rest.
-            const int br = e.BlockRows(), bc = e.BlockColumns();
-            double ink = 0, ground = 0;
-            int inkCount = 0, groundCount = 0;
-            auto add = [&](int r, int c) {
-                const int expected = FixedModule(r, c, br, bc);
-                if (expected == 1) {
-                    ink += inkness(r, c);
-                    ++inkCount;
-                } else if (expected == 0) {
-                    ground += inkness(r, c);
-                    ++groundCount;
-                }
-            };
-            for (int c = 0; c < part.columns; ++c) {
-                add(0, c);
-                add(part.rows - 1, c);
-            }
-            for (int r = 1; r < part.rows - 1; ++r) {
-                add(r, 0);
-                add(r, part.columns - 1);
-            }
-            if (inkCount && groundCount)
-                threshold = 0.5 * (ink / inkCount + ground / groundCount);
+            const FrameLevels levels = FrameMeans(greys, e, part, darkInk);
+            threshold = 0.5 * (levels.ink + levels.ground);
         } else {
             // Two groups: start from the mean, move to the midpoint of the group means.
             double sum = 0;
@@ -194,7 +190,7 @@ void ThresholdGrid(const SizeEntry& e, const RegionMaps& maps, const std::vector
 double FrameAgreement(const ModuleGrid& grid, const SizeEntry& e)
 {
     int right = 0, total = 0;
-    ForFixedModules(e, [&](int r, int c, int expected) {
+    ForFixedModules(e, Whole(e), [&](int r, int c, int expected) {
         ++total;
         right += grid.At(r, c) == expected ? 1 : 0;
     });
