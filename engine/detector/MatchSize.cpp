@@ -212,6 +212,38 @@ void Keep(std::array<SymbolFit, 2>& fits, int& count, const SymbolFit& fit)
         std::swap(fits[0], fits[1]);
 }
 
+// Scores size `slot` on the frame `c` and keeps it among the fits when its
+// timing pattern matches evenly. A thin size whose timing row fits from the
+// finder on but not to its end is scored again on the parallelogram: the
+// short sides of a long, thin symbol are too short to measure its
+// perspective, and a small error in the corner between the timing sides
+// bends the grid along the long side by a module or more, while its start,
+// near the finder, fits; the parallelogram is taken when it lies within half
+// a module of that corner. Answers the share of timing modules seen right
+// on the frame as found, for the second look when no size fits.
+double ScoreOnFrame(const PreparedImage& image, const std::array<PointF, 4>& c, const SizeCatalogue& sizes, int slot,
+                    bool darkInk, std::array<SymbolFit, 2>& fits, int& count)
+{
+    const SizeEntry& e = sizes[slot];
+    double seen = -1;
+    int leading = 0;
+    SymbolFit fit;
+    fit.corners = c;
+    fit.timingMatch = ScoreSize(image, c, e, darkInk, &seen, &leading);
+    const PointF parallelogram = c[0] + c[2] - c[1];
+    if (fit.timingMatch < kMinTimingMatch && e.columns >= kThinAspect * e.rows &&
+        leading >= std::min(kThinLead, e.columns / 4) &&
+        Length(parallelogram - c[3]) < 0.5 * Length(c[3] - c[0]) / e.columns) {
+        fit.corners[3] = parallelogram;
+        fit.timingMatch = ScoreSize(image, fit.corners, e, darkInk);
+    }
+    if (fit.timingMatch >= kMinTimingMatch) {
+        fit.slot = slot;
+        Keep(fits, count, fit);
+    }
+    return seen;
+}
+
 }  // namespace
 
 int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, const SizeCatalogue& sizes,
@@ -286,9 +318,7 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
             continue;
         for (int t = 0; t < 2 && !Sure(fits, count); ++t) {
             const int turn = firstTurn ^ t;
-            SymbolFit fit;
-            fit.corners = {frame[turn ? 2 : 0], frame[1], frame[turn ? 0 : 2], frame[3]};
-            const auto& c = fit.corners;
+            const std::array<PointF, 4> c{frame[turn ? 2 : 0], frame[1], frame[turn ? 0 : 2], frame[3]};
             if (frameCount < static_cast<int>(frames.size()))
                 frames[static_cast<size_t>(frameCount++)] = c;
             const std::array<double, 2> span = spans(c);
@@ -299,9 +329,7 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
                     if (!plausible(span, e) ||
                         (pass == 0) != (NearCount(e.columns, shownColumns) || NearCount(e.rows, shownRows)))
                         continue;
-                    double seen = -1;
-                    int leading = 0;
-                    double match = ScoreSize(image, c, e, darkInk, &seen, &leading);
+                    const double seen = ScoreOnFrame(image, c, sizes, slot, darkInk, fits, count);
                     for (size_t i = 0; i < nearest.size(); ++i)
                         if (seen > nearest[i].match) {
                             std::copy_backward(nearest.begin() + static_cast<std::ptrdiff_t>(i), nearest.end() - 1,
@@ -309,31 +337,6 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
                             nearest[i] = {frameCount - 1, slot, seen};
                             break;
                         }
-                    const PointF parallelogram = c[0] + c[2] - c[1];
-                    bool flat = false;
-                    if (match < kMinTimingMatch && e.columns >= kThinAspect * e.rows &&
-                        leading >= std::min(kThinLead, e.columns / 4) &&
-                        Length(parallelogram - c[3]) < 0.5 * Length(c[3] - c[0]) / e.columns) {
-                        // The short sides of a long, thin symbol are too short to
-                        // measure its perspective: a small error in the corner
-                        // between the timing sides bends the grid along the long
-                        // side by a module or more, while its start, near the
-                        // finder, fits. Take the parallelogram instead when it
-                        // lies within half a module of that corner.
-                        std::array<PointF, 4> flatCorners = c;
-                        flatCorners[3] = parallelogram;
-                        match = ScoreSize(image, flatCorners, e, darkInk);
-                        flat = true;
-                    }
-                    if (match < kMinTimingMatch)
-                        continue;
-                    fit.slot = slot;
-                    fit.timingMatch = match;
-                    const PointF measured = fit.corners[3];
-                    if (flat)
-                        fit.corners[3] = parallelogram;
-                    Keep(fits, count, fit);
-                    fit.corners[3] = measured;
                 }
         }
     }
