@@ -10,6 +10,7 @@
 
 #include "../decoding/DecodeData.h"
 #include "../decoding/SymbolTable.h"
+#include "PhotoPicture.h"
 #include "ReadState.h"
 
 namespace dm::reader {
@@ -29,59 +30,10 @@ constexpr double kForcedFrameAgreement = 0.9;
 // Symbols of one picture whose areas are kept to skip a second reading.
 constexpr int kMaxPhotoSymbols = 32;
 
-// The part of the view the detector reads. A region of interest can never
-// hold the view's last column and row (the default one leaves them out), so
-// one that reaches as far as a region can takes them in too: a symbol that
-// touches the picture's edge keeps its outer modules.
-CRect PhotoRegion(const CDib& image)
-{
-    CRect roi = image.GetRoi();
-    if (roi.right == image.GetWidth() - 1)
-        roi.right = image.GetWidth();
-    if (roi.bottom == image.GetHeight() - 1)
-        roi.bottom = image.GetHeight();
-    return roi;
-}
-
-// The view as an 8-bit grey picture, top row first, for views the detector
-// cannot read in place (other depths, mirrored left to right), so that every
-// depth is read alike: only `roi` is filled, and its pixels in the view's
-// last column and row (which no region of interest holds, so ReadPixel
-// refuses them) are read through copies of the view mirrored the other way.
-bool GreyCopy(const CDib& image, const CRect& roi, std::vector<std::uint8_t>& out)
-{
-    const int width = image.GetWidth(), height = image.GetHeight();
-    if (width <= 0 || height <= 0 || roi.right <= roi.left || roi.bottom <= roi.top)
-        return false;
-    bool mirrorX = false, mirrorY = false;
-    image.GetMirror(mirrorX, mirrorY);
-    CDib flipX = image, flipY = image, flipXY = image;
-    flipX.SetMirror(!mirrorX, mirrorY);
-    flipY.SetMirror(mirrorX, !mirrorY);
-    flipXY.SetMirror(!mirrorX, !mirrorY);
-    out.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 255);
-    for (int y = roi.top; y < roi.bottom; ++y) {
-        std::uint8_t* row = &out[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width)];
-        const bool lastRow = y == height - 1;
-        for (int x = roi.left; x < roi.right; ++x) {
-            const bool lastColumn = x == width - 1;
-            const int v = lastColumn && lastRow ? flipXY.ReadPixel(0, 0)
-                          : lastColumn          ? flipX.ReadPixel(0, y)
-                          : lastRow             ? flipY.ReadPixel(x, 0)
-                                                : image.ReadPixel(x, y);
-            // A region that does not reach the mirrored copy's first column
-            // or row repeats its neighbour.
-            row[x] = static_cast<std::uint8_t>(v >= 0 ? v : x > roi.left ? row[x - 1] : 255);
-        }
-    }
-    return true;
-}
-
 // Where a picture's modules may be as small as one pixel, the detector also
-// reads it enlarged this many times, when the region of interest is at most
+// reads it enlarged kEnlarge times, when the region of interest is at most
 // kEnlargePixels: a few hundred thousand pixels at most, and only when
 // nothing was read at the picture's own size.
-constexpr int kEnlarge = 3;
 constexpr long long kEnlargePixels = 160LL * 160LL;
 
 // Where the detector's coordinates lie in the picture: p * scale + offset.
@@ -92,12 +44,6 @@ struct PhotoPlace {
     det::PointF At(det::PointF p) const { return {p.x * scale + offsetX, p.y * scale + offsetY}; }
 };
 
-// The pixel count of a region (0 when it is empty).
-long long PixelsIn(const CRect& r)
-{
-    return static_cast<long long>(std::max(0, r.right - r.left)) * static_cast<long long>(std::max(0, r.bottom - r.top));
-}
-
 Quad QuadOf(const det::LocatedSymbol& s, const PhotoPlace& place)
 {
     Quad q;
@@ -106,38 +52,6 @@ Quad QuadOf(const det::LocatedSymbol& s, const PhotoPlace& place)
         q[k] = {p.x, p.y};
     }
     return q;
-}
-
-// The region `roi` of a grey picture, enlarged kEnlarge times by bilinear
-// interpolation into `out` (top row first).
-bool Enlarge(const det::GreyView& view, const CRect& roi, std::vector<std::uint8_t>& out)
-{
-    const int w = roi.right - roi.left, h = roi.bottom - roi.top;
-    if (w < 2 || h < 2 || !view.pixels || roi.left < 0 || roi.top < 0 || roi.right > view.width ||
-        roi.bottom > view.height)
-        return false;
-    // Row y (upward) of the picture.
-    auto rowAt = [&](int y) { return view.pixels + static_cast<std::ptrdiff_t>(view.height - 1 - y) * view.pitch; };
-    const int ew = w * kEnlarge, eh = h * kEnlarge;
-    out.resize(static_cast<size_t>(ew) * static_cast<size_t>(eh));
-    for (int row = 0; row < eh; ++row) {
-        // Row `row` from the top is y-up (eh - 1 - row) of the enlarged region.
-        const double fy = std::clamp((eh - 1 - row + 0.5) / kEnlarge - 0.5, 0.0, h - 1.0);
-        const int y0 = std::min(static_cast<int>(fy), h - 2);
-        const double ay = fy - y0;
-        const std::uint8_t* below = rowAt(roi.top + y0) + roi.left;
-        const std::uint8_t* above = rowAt(roi.top + y0 + 1) + roi.left;
-        std::uint8_t* dst = &out[static_cast<size_t>(row) * static_cast<size_t>(ew)];
-        for (int x = 0; x < ew; ++x) {
-            const double fx = std::clamp((x + 0.5) / kEnlarge - 0.5, 0.0, w - 1.0);
-            const int x0 = std::min(static_cast<int>(fx), w - 2);
-            const double ax = fx - x0;
-            const double b = below[x0] + ax * (below[x0 + 1] - below[x0]);
-            const double a = above[x0] + ax * (above[x0 + 1] - above[x0]);
-            dst[x] = static_cast<std::uint8_t>(b + ay * (a - b) + 0.5);
-        }
-    }
-    return true;
 }
 
 // The detector's sink as a call.
