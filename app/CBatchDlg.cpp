@@ -1,6 +1,7 @@
 #include "CBatchDlg.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
@@ -218,7 +219,7 @@ void CBatchDlg::RunAll()
 
             // Edge threshold and module size as the run started; the other
             // properties as they are now.
-            dorvane::ReaderSettings settings = view->Settings();
+            dorvane::ReadOptions settings = view->Settings();
             settings.edgeThreshold = edgeThreshold;
             settings.moduleSize = moduleSize;
             ReadOne(settings, code);
@@ -264,7 +265,7 @@ void CBatchDlg::RunAll()
     }
 }
 
-void CBatchDlg::ReadOne(const dorvane::ReaderSettings& settings, CcDMCode& code)
+void CBatchDlg::ReadOne(const dorvane::ReadOptions& settings, CcDMCode& code)
 {
     CDorvaneView* view = m_pView;
     settings.Apply(code);
@@ -313,7 +314,9 @@ void CBatchDlg::OnSaveCsv()
     m_csvName = QFileInfo(path).fileName();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString reason;
-    const bool written = dorvane::WriteBatchResultsFile(path, Entries(), &reason);
+    std::string why;
+    const bool written = dorvane::WriteBatchResultsFile(QFile::encodeName(path).toStdString(), Entries(), &why);
+    reason = QString::fromStdString(why);
     QApplication::restoreOverrideCursor();
     if (!written)
         Prompts::Current().Message(this, QMessageBox::Warning,

@@ -10,7 +10,7 @@
 #include <QVector>
 
 #include "BatchResultsFile.h"
-#include "ReaderSettings.h"
+#include "ReadOptions.h"
 
 class CcDMCode;
 class CDorvaneView;
@@ -47,7 +47,7 @@ public:
     void OnStartStop();
     void OnSaveCsv();
     // Reads the view's current image with code and the view's properties.
-    void ReadOne(const dorvane::ReaderSettings& settings, CcDMCode& code);
+    void ReadOne(const dorvane::ReadOptions& settings, CcDMCode& code);
     // Asks a run to end at its next check; with closeAfter, the main window
     // is closed once the run has returned.
     void RequestStop(bool closeAfter);

@@ -320,9 +320,12 @@ void CDorvaneView::OnProperties()
     update();  // the mirror property changes how the overlays are drawn
 }
 
-dorvane::ReaderSettings CDorvaneView::Settings() const
+dorvane::ReadOptions CDorvaneView::Settings() const
 {
-    dorvane::ReaderSettings s;
+    // The program's documented read: the classic chain, as it always read.
+    dorvane::ReadOptions s;
+    s.effort = 0;
+    s.strict = false;
     s.edgeThreshold = m_edgeThreshold;
     s.adaptive = m_adaptive;
     s.moduleSize = m_moduleSize;

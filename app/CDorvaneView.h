@@ -13,7 +13,7 @@
 #include "CpropertyDlg.h"
 #include "DMReader.h"
 #include "DibImage.h"
-#include "ReaderSettings.h"
+#include "ReadOptions.h"
 
 class CDorvaneDoc;
 
@@ -50,7 +50,7 @@ public:
     void OnProperties();
     void OnRead();
     // The reader properties as the Read command applies them.
-    dorvane::ReaderSettings Settings() const;
+    dorvane::ReadOptions Settings() const;
     void OnBatchTest();
     void OnZoomX2();
     void OnShowGrid();

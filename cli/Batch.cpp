@@ -1,5 +1,8 @@
 #include "Batch.h"
 
+#include "ReadFile.h"
+#include "Reader.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -7,30 +10,21 @@
 #include <optional>
 #include <thread>
 
-ReadOutcome ReadItem(ImageReadSession& session, const InputItem& item, const ReaderSettings& settings,
-                     bool tryHarder)
-{
-    if (item.error.isEmpty())
-        return session.Read(item.path, settings, tryHarder);
-    ReadOutcome outcome;
-    outcome.path = item.path;
-    outcome.loadError = item.error;
-    return outcome;
-}
+using dorvane::FileResult;
 
-void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings, bool tryHarder, int threads,
-             PixelBudget* budget, const std::function<bool(size_t, const ReadOutcome&)>& deliver)
+void ReadAll(const std::vector<InputItem>& items, const dorvane::ReadOptions& options, int threads,
+             dorvane::PixelBudget* budget, const std::function<bool(size_t, const FileResult&)>& deliver)
 {
     threads = std::max(1, std::min<int>(threads, static_cast<int>(items.size())));
     if (threads == 1) {
-        ImageReadSession session(budget);
+        dorvane::Reader reader;
         for (size_t i = 0; i < items.size(); ++i)
-            if (!deliver(i, ReadItem(session, items[i], settings, tryHarder)))
+            if (!deliver(i, ReadItem(reader, items[i], options, budget)))
                 return;
         return;
     }
 
-    std::vector<std::optional<ReadOutcome>> results(items.size());
+    std::vector<std::optional<FileResult>> results(items.size());
     std::mutex mutex;
     std::condition_variable ready;
     std::atomic<size_t> next{0};
@@ -38,9 +32,9 @@ void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
-            ImageReadSession session(budget);
+            dorvane::Reader reader;
             for (size_t i = next++; i < items.size() && !stopped; i = next++) {
-                ReadOutcome outcome = ReadItem(session, items[i], settings, tryHarder);
+                FileResult outcome = ReadItem(reader, items[i], options, budget);
                 {
                     const std::lock_guard lock(mutex);
                     results[i] = std::move(outcome);
@@ -54,7 +48,7 @@ void ReadAll(const std::vector<InputItem>& items, const ReaderSettings& settings
     for (size_t i = 0; i < items.size(); ++i) {
         std::unique_lock lock(mutex);
         ready.wait(lock, [&] { return results[i].has_value(); });
-        const ReadOutcome outcome = std::move(*results[i]);
+        const FileResult outcome = std::move(*results[i]);
         results[i].reset();
         lock.unlock();
         if (!deliver(i, outcome)) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ImageFormats.h"
+#include "OutputLines.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +71,7 @@ std::vector<InputItem> ExpandInputs(const std::vector<std::string>& arguments, b
     std::vector<InputItem> items;
     for (const std::string& argument : arguments) {
         struct stat status{};
-        if (argument == kStandardInput || stat(argument.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        if (argument == dorvane::kStandardInput || stat(argument.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
             items.push_back({argument, {}});   // missing or not an image: the loader says why
             continue;
         }

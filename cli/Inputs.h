@@ -14,7 +14,5 @@ struct InputItem {
     QString error;      // set when the argument gives nothing to read (a failure of its own)
 };
 
-// The name of standard input among the arguments.
-inline constexpr const char* kStandardInput = "-";
 
 std::vector<InputItem> ExpandInputs(const std::vector<std::string>& arguments, bool recursive);

@@ -5,12 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <iostream>
-
-#include "DMReader.h"
+#include <map>
 
 namespace {
-
-constexpr int kTryHarderTimeout = 5000;     // milliseconds
 
 // An integer option's check: a whole number from lo to hi, written out; an
 // empty value is refused too (without this check CLI11 turns it into the
@@ -33,15 +30,7 @@ CLI::Validator Within(long long lo, long long hi, const std::string& note = {})
 
 }  // namespace
 
-ReaderSettings DmreadReaderSettings()
-{
-    ReaderSettings settings;
-    settings.effort = 2;
-    settings.strict = true;
-    return settings;
-}
-
-std::optional<CRect> ParseRoi(const std::string& text)
+std::optional<dorvane::Region> ParseRoi(const std::string& text)
 {
     int values[4];
     const char* p = text.data();
@@ -59,7 +48,7 @@ std::optional<CRect> ParseRoi(const std::string& text)
     }
     if (p != end)
         return std::nullopt;
-    return CRect{values[0], values[1], values[2], values[3]};
+    return dorvane::Region{values[0], values[1], values[2], values[3]};
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode)
@@ -84,24 +73,6 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         ->type_name("N")
         ->check(Within(1, 256))
         ->capture_default_str();
-    app.add_option("--max-pixels", c.maxPixels,
-                   "Largest picture read, in pixels; the pictures decoded at once on all threads share it "
-                   "(1-100000000)")
-        ->type_name("N")
-        ->check(Within(1, 100'000'000))
-        ->capture_default_str();
-    app.add_option("--effort", c.reader.effort,
-                   "How hard each read tries: 0 the classic reader (one symbol), 1 also a second look at symbols "
-                   "found but not read, 2 the detector for photographs and scans, every symbol of a picture")
-        ->type_name("0|1|2")
-        ->check(Within(0, 2))
-        ->capture_default_str();
-    app.add_flag("--try-harder", c.tryHarder,
-                 "When nothing is read, try smaller modules, the enlarged and the mirrored image "
-                 "(with --effort 0 every read then runs at effort 1, unless --no-fallback)");
-    app.add_flag("--no-fallback", c.reader.noFallback,
-                 "With --try-harder at --effort 0: stay at effort 0 (no second look at found but unreadable symbols)");
-
     const std::string output = "Output";
     auto* raw = app.add_flag("--raw", c.raw, "Print only the text's bytes of a single image and symbol, no newline")
                     ->group(output);
@@ -109,7 +80,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                      "without a read: text, status, geometry...")
                      ->group(output);
     raw->excludes(json);
-    app.add_option("--csv", c.csvFile, "Also write the batch results file (comma-separated) to FILE")
+    auto* csv = app.add_option("--csv", c.csvFile, "Also write the batch results file (comma-separated) to FILE")
         ->type_name("FILE")
         ->group(output);
     app.add_flag("--force", c.force,
@@ -121,39 +92,42 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     bool noProgress = false;
     app.add_flag("--no-progress", noProgress, "No progress bar (shown on a terminal for batches)")->group(output);
 
+    // The reader options, from the one table: flags, and integers checked
+    // against their ranges (an empty value too).
     const std::string props = "Reader properties";
-    ReaderSettings& r = c.reader;
-    app.add_option("--edge-threshold", r.edgeThreshold, "Smallest grey-level step taken as an edge (0-255)")
-        ->type_name("N")->check(Within(0, 255))->capture_default_str()->group(props);
-    app.add_option("--module-size", r.moduleSize, "Smallest module size looked for, in pixels (2-100)")
-        ->type_name("N")->check(Within(2, 100))->capture_default_str()->group(props);
-    auto* timeout = app.add_option("--timeout", r.timeout,
-                   "Time limit per image in milliseconds, all its attempts together (0-86400000, 0 for none); "
-                   "with --try-harder the default is " + std::to_string(kTryHarderTimeout))
-        ->type_name("MS")->check(Within(0, 86'400'000, " (0: no limit)"))->capture_default_str()->group(props);
-    app.add_option("--straightness", r.straightness,
-                   "Straightness limit of the finder's edge (0-10000), 0 keeps the reader's")
-        ->type_name("N")->check(Within(0, 10'000, " (0: the reader's own)"))->capture_default_str()->group(props);
-    app.add_option("--rows", r.rows, "Symbol rows (0-144), 0 to find the size automatically")
-        ->type_name("N")->check(Within(0, 144, " (0: found automatically)"))->capture_default_str()->group(props);
-    app.add_option("--columns", r.columns, "Symbol columns (0-144), 0 to find the size automatically")
-        ->type_name("N")->check(Within(0, 144, " (0: found automatically)"))->capture_default_str()->group(props);
-    app.add_option("--gap", r.gap, "Longest gap bridged along an edge, in pixels (0-100000), 0 keeps the reader's")
-        ->type_name("N")->check(Within(0, 100'000, " (0: the reader's own)"))->capture_default_str()->group(props);
-    app.add_option("--adaptive", r.adaptive, "Threshold while tracing, percent (0-100) of the first edge's strength")
-        ->type_name("N")->check(Within(0, 100))->capture_default_str()->group(props);
-    app.add_flag("--zoom", r.zoom, "Enlarge the image twice over before reading (8 bits or more)")->group(props);
-    app.add_flag("--no-ecc", r.noEcc,
-                 "Read without error correction; such reads are marked unverified and exit 1 "
-                 "unless --accept-unverified")
-        ->group(props);
-    app.add_flag("--mirror", r.mirror, "Mirror the image horizontally")->group(props);
+    dorvane::ReadOptions& r = c.reader;
+    std::map<std::string, long long> integers;
+    std::map<std::string, bool> flags;
+    std::map<std::string, CLI::Option*> given;
+    for (const dorvane::OptionSpec& spec : dorvane::OptionTable()) {
+        if (!spec.commandLine)
+            continue;
+        std::string name = spec.name;
+        std::replace(name.begin(), name.end(), '_', '-');
+        // How hard to read and how large a picture stay with the general options.
+        const bool general = name == "effort" || name == "try-harder" || name == "no-fallback" || name == "max-pixels";
+        CLI::Option* option = nullptr;
+        if (spec.kind == dorvane::OptionSpec::Kind::Flag) {
+            flags[spec.name] = spec.get(r) != 0;
+            option = app.add_flag("--" + name, flags[spec.name], spec.help);
+        } else {
+            integers[spec.name] = spec.get(r);
+            option = app.add_option("--" + name, integers[spec.name],
+                                    std::string(spec.help) + " (" + dorvane::RangeText(spec) + ")")
+                         ->type_name(spec.valueName)
+                         ->check(Within(spec.min, spec.max, spec.rangeNote))
+                         ->capture_default_str();
+        }
+        if (!general)
+            option->group(props);
+        given[spec.name] = option;
+    }
     std::string roi;
     app.add_option("--roi", roi,
                    "Region to search, in reader coordinates (y up from the bottom row): LEFT < RIGHT, TOP < BOTTOM")
         ->type_name("LEFT,TOP,RIGHT,BOTTOM")
         ->check([](const std::string& text) {
-            const std::optional<CRect> r = ParseRoi(text);
+            const std::optional<dorvane::Region> r = ParseRoi(text);
             if (!r)
                 return std::string("expected four integers LEFT,TOP,RIGHT,BOTTOM");
             if (r->left >= r->right || r->top >= r->bottom)
@@ -169,15 +143,33 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         exitCode = code == 0 ? 0 : 2;
         return std::nullopt;
     }
+    for (const dorvane::OptionSpec& spec : dorvane::OptionTable()) {
+        if (!spec.commandLine)
+            continue;
+        if (spec.kind == dorvane::OptionSpec::Kind::Flag)
+            spec.set(r, flags[spec.name] ? 1 : 0);
+        else
+            spec.set(r, integers[spec.name]);
+    }
     // A forced size must be a symbol size: the reader would otherwise look for
     // any size without a word.
-    if ((r.rows != 0 || r.columns != 0) && !CcDMCode().SetSize(r.rows, r.columns)) {
-        std::cerr << "--rows " << r.rows << " --columns " << r.columns
-                  << ": no Data Matrix symbol has this size (give both, or 0 for both to find the size)\n"
+    if (const std::string why = dorvane::CheckSize(r.rows, r.columns); !why.empty()) {
+        std::cerr << "--rows " << r.rows << " --columns " << r.columns << ": " << why << "\n"
                   << "Run with --help for more information.\n";
         exitCode = 2;
         return std::nullopt;
     }
+    if (csv->count() > 0 && c.csvFile.empty()) {
+        std::cerr << "--csv: an empty file name\nRun with --help for more information.\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (c.acceptUnverified && !r.noEcc)
+        c.warnings.push_back("--accept-unverified has no effect without --no-ecc");
+    if (r.noFallback && !r.tryHarder)
+        c.warnings.push_back("--no-fallback has no effect without --try-harder");
+    else if (r.noFallback && r.effort > 0)
+        c.warnings.push_back("--no-fallback has no effect above --effort 0");
     // Standard input holds one picture: it can be read once.
     if (std::count(c.inputs.begin(), c.inputs.end(), std::string("-")) > 1) {
         std::cerr << "-: standard input can be read only once\n";
@@ -186,10 +178,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     }
     // The attempts of --try-harder share the image's time limit: unless the
     // user set one, they get more than a single read needs.
-    if (c.tryHarder && timeout->count() == 0)
-        r.timeout = kTryHarderTimeout;
-    if (!roi.empty())
+    if (r.tryHarder && given["timeout"]->count() == 0)
+        r.timeout = dorvane::kTryHarderTimeout;
+    if (!roi.empty()) {
         r.roi = ParseRoi(roi);
+        r.roiYUp = true;
+    }
     c.progress = !noProgress;
     exitCode = 0;
     return c;

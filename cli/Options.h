@@ -1,19 +1,13 @@
-// dmread's command line.
+// dmread's command line. The reader options are made from the read library's
+// table (ReadOptions.h), so that their names, defaults and ranges are the
+// ones every face uses.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ReaderSettings.h"
-
-using dorvane::ReaderSettings;
-
-// dmread's reader settings before any option: the best reader (effort 2,
-// the detector for photographs and scans, every symbol of a picture) and
-// strict reads, so that no attempt reports a text without a Reed-Solomon
-// margin. The Python module's batch run starts from the same.
-ReaderSettings DmreadReaderSettings();
+#include "ReadOptions.h"
 
 struct CommandLine {
     std::vector<std::string> inputs;
@@ -24,10 +18,9 @@ struct CommandLine {
     std::string csvFile;
     bool force = false;             // --csv may replace an existing file that is not a results file
     bool acceptUnverified = false;  // --no-ecc reads count as read (exit 0)
-    long long maxPixels = 100'000'000;   // per picture, and for all pictures decoded at once
-    bool tryHarder = false;
     bool progress = true;
-    ReaderSettings reader = DmreadReaderSettings();
+    dorvane::ReadOptions reader;    // the best reader unless told otherwise
+    std::vector<std::string> warnings;   // options given that have no effect, to say so
 };
 
 // Parses argv. Answers the command line, or, when the program should stop
@@ -35,6 +28,6 @@ struct CommandLine {
 // message has then already been printed.
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode);
 
-// "LEFT,TOP,RIGHT,BOTTOM" -> rectangle; empty when malformed. The order of the
+// "LEFT,TOP,RIGHT,BOTTOM" -> region; empty when malformed. The order of the
 // sides is left to the caller to judge.
-std::optional<CRect> ParseRoi(const std::string& text);
+std::optional<dorvane::Region> ParseRoi(const std::string& text);

@@ -17,10 +17,9 @@
 #include "OutputLines.h"
 #include "Options.h"
 #include "PixelBudget.h"
-#include "PlainText.h"
 #include "ProgressBar.h"
 #include "ResultsFile.h"
-#include "TextCharset.h"
+#include "Symbol.h"
 
 namespace {
 
@@ -32,10 +31,11 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         std::fprintf(Diagnostics(), "dmread: %s\n", message.toLocal8Bit().constData());
 }
 
-void Complain(ProgressBar& bar, const std::string& path, const QString& what)
+void Complain(ProgressBar& bar, const std::string& path, const std::string& what)
 {
     bar.Clear();
-    std::fprintf(Diagnostics(), "dmread: %s: %s\n", PrintableName(path).c_str(), what.toLocal8Bit().constData());
+    std::fprintf(Diagnostics(), "dmread: %s: %s\n", dorvane::PrintableName(path).c_str(),
+                 dorvane::PrintableName(what).c_str());
 }
 
 // Standard output that cannot be written (a full disk, a closed descriptor)
@@ -74,6 +74,8 @@ int main(int argc, char** argv)
         return exitCode;
     const CommandLine& c = *options;
     SilenceLibraryMessages();
+    for (const std::string& warning : c.warnings)
+        std::fprintf(Diagnostics(), "dmread: %s\n", warning.c_str());
 
     const std::vector<InputItem> items = ExpandInputs(c.inputs, c.recursive);
     if (c.raw && items.size() != 1) {
@@ -84,52 +86,55 @@ int main(int argc, char** argv)
     if (!c.csvFile.empty()) {
         std::vector<std::string> inputs;
         for (const InputItem& item : items)
-            if (item.error.isEmpty() && item.path != kStandardInput)
+            if (item.error.isEmpty())
                 inputs.push_back(item.path);
-        if (const std::string refusal = CheckResultsTarget(c.csvFile, inputs, c.force); !refusal.empty()) {
-            std::fprintf(Diagnostics(), "dmread: %s: %s\n", PrintableName(c.csvFile).c_str(), refusal.c_str());
+        if (const std::string refusal = dorvane::CheckResultsTarget(c.csvFile, inputs, c.force); !refusal.empty()) {
+            std::fprintf(Diagnostics(), "dmread: %s: %s\n", dorvane::PrintableName(c.csvFile).c_str(), refusal.c_str());
             return 2;
         }
     }
 
     const bool prefix = items.size() > 1;
     ProgressBar bar(static_cast<int>(items.size()), c.progress && !c.raw);
-    PixelBudget budget(c.maxPixels);
+    dorvane::PixelBudget budget(c.reader.maxPixels);
     std::vector<dorvane::BatchEntry> csv;
     bool allRead = true;
     bool outputWritten = true;
     bar.Show(0);
-    ReadAll(items, c.reader, c.tryHarder, c.jobs, &budget, [&](size_t index, const ReadOutcome& o) {
+    ReadAll(items, c.reader, c.jobs, &budget, [&](size_t index, const dorvane::FileResult& f) {
         bar.Clear();
-        if (!o.loaded)
-            Complain(bar, o.path, o.loadError);
-        else if (!o.warning.isEmpty())
-            Complain(bar, o.path, o.warning);
-        if (o.loaded && !o.decoded) {
-            const std::string why = o.refusal.empty() ? o.report : o.refusal;
-            Complain(bar, o.path, QStringLiteral("no symbol read (%1)").arg(QString::fromStdString(why)));
+        const dorvane::ReadResult& r = f.read;
+        const bool decoded = f.loaded && r.Decoded();
+        if (!f.loaded)
+            Complain(bar, f.path, f.loadError);
+        else if (!r.warning.empty())
+            Complain(bar, f.path, r.warning);
+        if (f.loaded && !decoded)
+            Complain(bar, f.path, "no symbol read (" + r.failure + ")");
+        if (decoded && r.attempt != "as given" && !c.json)
+            Complain(bar, f.path, "read by the attempt: " + r.attempt);
+        bool verified = true;
+        for (const dorvane::Symbol& s : r.symbols) {
+            verified = verified && s.verified;
+            if (!s.verified)
+                Complain(bar, f.path, "the text is unverified: checked " + s.checked);
         }
-        if (o.decoded && o.attempt != "as given" && !c.json)
-            Complain(bar, o.path, QStringLiteral("read by the attempt: %1").arg(QString::fromStdString(o.attempt)));
-        if (o.decoded && !o.verified)
-            Complain(bar, o.path, QStringLiteral("read without error correction: the text is unverified"));
-        allRead = allRead && o.decoded && (o.verified || c.acceptUnverified);
+        allRead = allRead && decoded && (verified || c.acceptUnverified);
         // --raw's bytes have no separator: several texts run together would
         // read as one wrong text.
-        const bool rawRefused = c.raw && !o.moreSymbols.empty();
+        const bool rawRefused = c.raw && r.symbols.size() > 1;
         if (rawRefused) {
-            Complain(bar, o.path, QStringLiteral("%1 symbols read: --raw prints a single symbol (use --json)")
-                                      .arg(o.moreSymbols.size() + 1));
+            Complain(bar, f.path, std::to_string(r.symbols.size()) + " symbols read: --raw prints a single symbol (use --json)");
             allRead = false;
         }
 
         if (c.json) {
-            outputWritten = WriteOut(JsonLines(o));
-        } else if (o.decoded && !rawRefused) {
-            outputWritten = WriteOut(c.raw ? o.text : TextLines(o, prefix));
+            outputWritten = WriteOut(dorvane::JsonLines(f));
+        } else if (decoded && !rawRefused) {
+            outputWritten = WriteOut(c.raw ? r.symbols.front().bytes : dorvane::TextLines(f, prefix));
         }
         if (!c.csvFile.empty())
-            csv.push_back(CsvEntry(o));
+            csv.push_back(dorvane::CsvEntry(f));
         bar.Show(static_cast<int>(index + 1));
         return outputWritten;
     });
@@ -139,8 +144,8 @@ int main(int argc, char** argv)
 
     if (!c.csvFile.empty()) {
         std::string reason;
-        if (!WriteResultsFile(c.csvFile, dorvane::FormatBatchResults(csv), &reason)) {
-            std::fprintf(Diagnostics(), "dmread: %s: %s\n", PrintableName(c.csvFile).c_str(), reason.c_str());
+        if (!dorvane::WriteResultsFile(c.csvFile, dorvane::FormatBatchResults(csv), &reason)) {
+            std::fprintf(Diagnostics(), "dmread: %s: %s\n", dorvane::PrintableName(c.csvFile).c_str(), reason.c_str());
             return 2;
         }
     }

@@ -37,7 +37,6 @@ constexpr int kLoadFailed = static_cast<int>(0x80004005u);       // unreadable o
 constexpr int kLoadOutOfMemory = static_cast<int>(0x8007000Eu);  // no memory for the pixels
 
 // The largest picture accepted: 100 million pixels (a 10000 x 10000 scan).
-constexpr long long kMaxImagePixels = 100'000'000;
 
 struct LoadLimits {
     long long maxPixels = kMaxImagePixels;     // at most kMaxImagePixels

@@ -2,12 +2,11 @@
 
 #include <QString>
 
-#include "Batch.h"
 #include "BatchResultsFile.h"
 #include "Inputs.h"
-#include "Options.h"
 #include "OutputLines.h"
-#include "ReaderSettings.h"
+#include "ReadFile.h"
+#include "Reader.h"
 
 namespace dorvane::python {
 
@@ -21,14 +20,17 @@ std::vector<PathItem> ExpandPaths(const std::vector<std::string>& arguments, boo
 
 std::vector<FileReport> ReportFiles(const std::vector<PathItem>& items, bool prefix, bool tryHarder)
 {
-    ImageReadSession session;
-    const ReaderSettings settings = DmreadReaderSettings();
+    Reader reader;
+    ReadOptions options;
+    options.tryHarder = tryHarder;
+    if (tryHarder)
+        options.timeout = kTryHarderTimeout;
     std::vector<FileReport> reports;
     for (const PathItem& item : items) {
         const InputItem input{item.path, QString::fromStdString(item.error)};
-        const ReadOutcome outcome = ReadItem(session, input, settings, tryHarder);
-        reports.push_back({outcome.loaded, outcome.decoded, JsonLines(outcome),
-                           dorvane::FormatBatchLine(CsvEntry(outcome)), TextLines(outcome, prefix)});
+        const FileResult f = ReadItem(reader, input, options, nullptr);
+        reports.push_back({f.loaded, f.loaded && f.read.Decoded(), JsonLines(f), FormatBatchLine(CsvEntry(f)),
+                           TextLines(f, prefix)});
     }
     return reports;
 }

@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "DibImage.h"
-#include "ImageRead.h"
-#include "Options.h"
+#include "DMTypes.h"
 #include "PictureInput.h"
-#include "ReaderSettings.h"
+#include "ReadOptions.h"
 
 namespace dorvane::python {
 
 struct ReadRequest {
-    // dmread's: effort 2, strict reads; roi and mirror as the picture is
-    // given (see ToEngineRoi).
-    ReaderSettings settings = DmreadReaderSettings();
+    // The read library's defaults: effort 2, strict reads; roi in picture
+    // coordinates, ends excluded.
+    ReadOptions settings;
     std::optional<CRect> roi;          // left, top, right, bottom in picture coordinates, ends excluded
     bool tryHarder = false;
 };

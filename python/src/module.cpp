@@ -34,7 +34,7 @@ ReadRequest MakeRequest(int effort, int timeoutMs, bool tryHarder, std::optional
         throw py::value_error("timeout_ms is 0 (no limit) or more, not " + std::to_string(timeoutMs));
     ReadRequest request;
     request.tryHarder = tryHarder;
-    ReaderSettings& s = request.settings;
+    dorvane::ReadOptions& s = request.settings;
     s.effort = effort;
     s.timeout = timeoutMs;
     s.mirror = mirror;

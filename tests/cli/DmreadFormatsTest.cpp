@@ -83,7 +83,7 @@ TEST(DmreadFormats, JsonTextHonoursEci)
         {concat({241, 27}, AsciiCodewords("Gr\xC3\xBC\xC3\x9F" "e \\ \xE2\x82\xAC")), "Grüße \\ €", "]d4"},
         {concat({241, 8}, AsciiCodewords("\xB4\xD0\xE0")), "Дар", "]d4"},
         {concat(concat(AsciiCodewords("K\xF6ln "), {241, 27}), AsciiCodewords("\xE2\x82\xAC")), "Köln €", "]d4"},
-        {AsciiCodewords("caf\xE9"), "café", ""},
+        {AsciiCodewords("caf\xE9"), "café", "]d1"},
         {concat({232}, AsciiCodewords("0112345")), "0112345", "]d2"},
     };
     for (const Case& c : cases) {
@@ -93,28 +93,45 @@ TEST(DmreadFormats, JsonTextHonoursEci)
         const auto j = nlohmann::json::parse(run.out.toStdString());
         EXPECT_EQ(j["text"], c.text);
         const QByteArray raw = QByteArray::fromBase64(QByteArray::fromStdString(j["text_base64"].get<std::string>()));
-        EXPECT_TRUE(raw.startsWith(QByteArray::fromStdString(c.identifier))) << raw.toStdString();
-        EXPECT_EQ(j.value("symbology_identifier", std::string()), c.identifier);
+        // Plain data ("]d1") carry no identifier in their bytes.
+        if (std::string(c.identifier) != "]d1") {
+            EXPECT_TRUE(raw.startsWith(QByteArray::fromStdString(c.identifier))) << raw.toStdString();
+        }
+        EXPECT_EQ(j["symbology_identifier"], c.identifier);
     }
 }
 
-// --no-ecc: a read is printed but marked unverified everywhere and fails the
-// run unless --accept-unverified; an empty text is never a read.
-TEST(DmreadFormats, ReadsWithoutErrorCorrectionAreUnverified)
+// --no-ecc: the Reed-Solomon decoder runs all the same; a read whose
+// codewords check without a correction is verified, any other is printed but
+// marked unverified everywhere, with what was checked, and fails the run
+// unless --accept-unverified; an empty text is never a read.
+TEST(DmreadFormats, ReadsWithoutErrorCorrectionSayWhatWasChecked)
 {
     TempDir dir;
     const QString hello = QStringLiteral(DORVANE_SOURCE_DIR "/examples/hello.png");
-    const DmreadRun plain = RunDmread({"--no-ecc", hello});
+    const auto clean = nlohmann::json::parse(RunDmread({"--json", "--no-ecc", hello}).out.toStdString());
+    EXPECT_EQ(clean["verified"], true);
+    EXPECT_EQ(clean["checked"], "error correction: the codewords check without a correction");
+    EXPECT_EQ(RunDmread({"--no-ecc", hello}).exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(RunDmread({"--json", hello}).out.toStdString())["checked"], "error correction");
+
+    const QString damaged = dir.Write("damaged.png", Encoded(SymbolPicture(AsciiCodewords("Two wrong codewords"), 2), "PNG"));
+    const auto corrected = nlohmann::json::parse(RunDmread({"--json", damaged}).out.toStdString());
+    EXPECT_EQ(corrected["verified"], true);
+    EXPECT_EQ(corrected["error_count"], 2);
+    const DmreadRun plain = RunDmread({"--no-ecc", damaged});
     EXPECT_EQ(plain.exitCode, 1);
-    EXPECT_EQ(plain.out, "Hello, Dorvane!\n");
-    EXPECT_TRUE(plain.err.contains("read without error correction: the text is unverified")) << plain.err.toStdString();
-    EXPECT_EQ(RunDmread({"--no-ecc", "--accept-unverified", hello}).exitCode, 0);
-    const auto j = nlohmann::json::parse(RunDmread({"--json", "--no-ecc", hello}).out.toStdString());
+    EXPECT_EQ(plain.out, "Two wrong codewords\n");
+    EXPECT_TRUE(plain.err.contains("the text is unverified: checked none: read without error correction; 2 codewords "
+                                   "were corrected without the safety margin"))
+        << plain.err.toStdString();
+    EXPECT_EQ(RunDmread({"--no-ecc", "--accept-unverified", damaged}).exitCode, 0);
+    const auto j = nlohmann::json::parse(RunDmread({"--json", "--no-ecc", damaged}).out.toStdString());
     EXPECT_EQ(j["decoded"], true);
     EXPECT_EQ(j["verified"], false);
-    EXPECT_EQ(nlohmann::json::parse(RunDmread({"--json", hello}).out.toStdString())["verified"], true);
+    EXPECT_EQ(j["error_count"], 2);
     const QString csv = dir.Path("r.csv");
-    EXPECT_EQ(RunDmread({"--no-ecc", "--csv", csv, hello}).exitCode, 1);
+    EXPECT_EQ(RunDmread({"--no-ecc", "--csv", csv, damaged}).exitCode, 1);
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().endsWith("Contrast , 20,Error correction , off,\r\n"));

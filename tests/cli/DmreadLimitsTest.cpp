@@ -59,11 +59,11 @@ TEST(DmreadLimits, PixelLimitRefusesLargePicturesFromTheirHeader)
 // given back; a share larger than the budget is the whole budget.
 TEST(DmreadLimits, PixelBudgetMakesThreadsWait)
 {
-    PixelBudget budget(100);
-    PixelBudget::Share first = budget.Take(70);
+    dorvane::PixelBudget budget(100);
+    dorvane::PixelBudget::Share first = budget.Take(70);
     std::atomic<bool> taken{false};
     std::thread second([&] {
-        PixelBudget::Share share = budget.Take(50);
+        dorvane::PixelBudget::Share share = budget.Take(50);
         taken = true;
         EXPECT_EQ(share.Pixels(), 50);
     });

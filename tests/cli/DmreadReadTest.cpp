@@ -27,18 +27,27 @@ TEST(DmreadRead, NoReadReportsTheEnginesStatus)
     EXPECT_TRUE(run.err.contains("no symbol read (" + QByteArray::fromStdString(j["report"].get<std::string>()) + ")"));
 }
 
-// A region that does not fit the image is refused by the engine's view; the
-// whole image is read and the user is told.
-TEST(DmreadRead, RegionOutsideTheImageIsReportedAndIgnored)
+// A region that reaches outside the picture is clipped to it, and the user
+// is told; one wholly outside it searches nothing (never the whole picture).
+TEST(DmreadRead, RegionOutsideTheImageIsClippedOrEmpty)
 {
     TempDir dir;
     const QString blank = dir.Write("blank.png", BlankPng(60, 40));
-    for (const char* roi : {"0,0,60,39", "-1,0,10,10", "0,0,2147483647,2147483647"}) {
-        for (const QStringList& extra : {QStringList{}, QStringList{"--zoom"}, QStringList{"--try-harder"}}) {
+    const QString hello = QStringLiteral(DORVANE_SOURCE_DIR "/examples/hello.png");
+    for (const QStringList& extra : {QStringList{}, QStringList{"--zoom"}, QStringList{"--try-harder"}}) {
+        for (const char* roi : {"0,0,61,39", "-1,0,10,10", "0,0,2147483647,2147483647"}) {
             const DmreadRun run = RunDmread(QStringList{"--roi", roi, blank} + extra);
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_TRUE(run.err.contains("region of interest does not fit the")) << roi << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("the region of interest reaches outside the 60 x 40 picture")) << roi << run.err.toStdString();
         }
+        const DmreadRun outside = RunDmread(QStringList{"--roi", "100,100,200,200", blank} + extra);
+        EXPECT_EQ(outside.exitCode, 1);
+        EXPECT_TRUE(outside.err.contains("lies outside the 60 x 40 picture")) << outside.err.toStdString();
+        // The symbol of a picture whose region reaches beyond it is still read.
+        const DmreadRun clipped = RunDmread(QStringList{"--roi", "-50,-50,400,400", hello} + extra);
+        EXPECT_EQ(clipped.exitCode, 0) << clipped.err.toStdString();
+        EXPECT_EQ(clipped.out, "Hello, Dorvane!\n");
+        EXPECT_EQ(RunDmread(QStringList{"--roi", "500,500,600,600", hello} + extra).exitCode, 1);
     }
 }
 
@@ -130,10 +139,13 @@ TEST(DmreadRead, JsonDescribesTheSymbol)
     EXPECT_NEAR(arm[0].get<int>() - vertex[0].get<int>(), 18 * 6, 4);
     EXPECT_GT(j["read_time"].get<double>(), 0.0);
 
-    // Enlarged first, the same symbol reads with twice the pitch.
+    // Enlarged first, the same symbol is described in the picture's own pixels.
     const auto zoomed = nlohmann::json::parse(RunDmread({"--json", "--zoom", kExamples + "/hello.png"}).out.toStdString());
     EXPECT_EQ(zoomed["image"]["zoom"], 2);
-    EXPECT_NEAR(zoomed["module_size"][0].get<double>(), 12.0, 0.5);
+    EXPECT_NEAR(zoomed["module_size"][0].get<double>(), 6.0, 0.3);
+    for (int k = 0; k < 4; ++k)
+        for (int axis = 0; axis < 2; ++axis)
+            EXPECT_NEAR(zoomed["corners"][k][axis].get<int>(), j["corners"][k][axis].get<int>(), 1) << k;
 }
 
 // A decoded text in the results file; its comma makes the field quoted.

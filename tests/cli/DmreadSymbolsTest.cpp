@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "DMReader.h"
-#include "Options.h"
+#include "ReadOptions.h"
 #include "cli/RunDmread.h"
 #include "imageio/TempDir.h"
 #include "support/PhotoRenderer.h"
@@ -71,8 +71,7 @@ size_t SymbolsOfTwo()
     CDib dib;
     dib.Attach(image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()), 8);
     CcDMCode code;
-    const ReaderSettings settings = DmreadReaderSettings();
-    settings.Apply(code, settings.effort);
+    dorvane::ReadOptions().Apply(code);
     std::vector<std::unique_ptr<CcDMCode>> symbols;
     CcDMRead().ReadAll(&dib, &code, symbols);
     return symbols.size();

@@ -13,11 +13,17 @@
 #include "support/SymbolRenderer.h"
 
 // A symbol of these data codewords (the smallest square that holds them),
-// 6-pixel modules, as a grey picture.
-inline QImage SymbolPicture(const std::vector<std::uint8_t>& data)
+// 6-pixel modules, as a grey picture; wrongCodewords of its stream's first
+// codewords turned into others (errors for the reader to correct).
+inline QImage SymbolPicture(const std::vector<std::uint8_t>& data, int wrongCodewords = 0)
 {
-    const dmtest::BuiltSymbol symbol =
-        dmtest::BuildSymbol(dmtest::SmallestSizeFor(static_cast<int>(data.size())), data);
+    dmtest::BuiltSymbol symbol = dmtest::BuildSymbol(dmtest::SmallestSizeFor(static_cast<int>(data.size())), data);
+    if (wrongCodewords > 0) {
+        std::vector<std::uint8_t> stream = symbol.codewords;
+        for (int i = 0; i < wrongCodewords; ++i)
+            stream[static_cast<size_t>(i)] ^= 0x5A;
+        symbol = dmtest::BuildSymbolFromStream(symbol.sizeIndex, stream);
+    }
     dmtest::RenderOptions options;
     options.moduleSize = 6;
     const dmtest::RenderedSymbol r = dmtest::RenderSymbol(symbol.modules, options);

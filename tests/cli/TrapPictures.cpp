@@ -7,8 +7,7 @@
 #include <random>
 
 #include "DibImage.h"
-#include "ImageRead.h"
-#include "Options.h"
+#include "Reader.h"
 #include "decoding/SymbolTable.h"
 #include "support/SymbolBuilder.h"
 #include "support/SymbolRenderer.h"
@@ -111,15 +110,16 @@ TrapPicture MakeTrapPicture(std::uint32_t seed)
     return out;
 }
 
-void Tally(TrapTally& tally, const ReadOutcome& o, const std::string& expected, const std::string& description)
+void Tally(TrapTally& tally, const dorvane::ReadResult& r, const std::string& expected, const std::string& description)
 {
     ++tally.pictures;
-    if (!o.decoded)
+    if (!r.Decoded())
         return;
     ++tally.read;
-    if (o.text != expected) {
+    const std::string& text = r.symbols.front().bytes;
+    if (text != expected) {
         ++tally.wrong;
-        tally.wrongCases.push_back(description + ": " + o.text);
+        tally.wrongCases.push_back(description + ": " + text);
     }
 }
 
@@ -128,14 +128,13 @@ void Tally(TrapTally& tally, const ReadOutcome& o, const std::string& expected, 
 TrapTally ReadDegradedPictures(std::uint32_t first, int count, bool tryHarder, int timeout)
 {
     TrapTally tally;
-    ImageReadSession session;
-    ReaderSettings settings = DmreadReaderSettings();
-    settings.timeout = timeout;
+    dorvane::Reader reader;
+    dorvane::ReadOptions options;
+    options.timeout = timeout;
+    options.tryHarder = tryHarder;
     for (std::uint32_t seed = first; seed < first + static_cast<std::uint32_t>(count); ++seed) {
         const TrapPicture picture = MakeTrapPicture(seed);
-        ReadOutcome o;
-        session.ReadPicture(picture.image, settings, tryHarder, o);
-        Tally(tally, o, picture.text, picture.description);
+        Tally(tally, reader.Read(picture.image, options), picture.text, picture.description);
     }
     return tally;
 }
@@ -143,7 +142,7 @@ TrapTally ReadDegradedPictures(std::uint32_t first, int count, bool tryHarder, i
 TrapTally ReadForcedSizes(int others, bool tryHarder, int timeout)
 {
     TrapTally tally;
-    ImageReadSession session;
+    dorvane::Reader reader;
     for (int forced = 0; forced < dm::kSymbolSizeCount; ++forced) {
         for (int k = 1; k <= others; ++k) {
             const int drawn = (forced + k * 7) % dm::kSymbolSizeCount;
@@ -155,12 +154,12 @@ TrapTally ReadForcedSizes(int others, bool tryHarder, int timeout)
             o.moduleSize = 6.0;
             RenderedSymbol geometry;
             const GreyImage grey = RenderGrey(BuildAsciiSymbol(text, drawn).modules, o, geometry);
-            ReaderSettings settings = DmreadReaderSettings();
+            dorvane::ReadOptions settings;
             settings.timeout = timeout;
+            settings.tryHarder = tryHarder;
             settings.rows = dm::kSymbolTable[forced].rows;
             settings.columns = dm::kSymbolTable[forced].columns;
-            ReadOutcome out;
-            session.ReadPicture(ToDib(grey), settings, tryHarder, out);
+            const dorvane::ReadResult out = reader.Read(ToDib(grey), settings);
             const dm::SymbolAttributes& a = dm::kSymbolTable[drawn];
             Tally(tally, out, std::string("\x01 no text is right"),
                   "forced " + std::to_string(settings.rows) + "x" + std::to_string(settings.columns) + " on "

@@ -2,7 +2,7 @@
 // of every size, spoilt the way scans and photographs spoil them (scaled
 // down to 0.25 of their size, rotated, sheared, blurred, noisy, faint, partly
 // covered), and clean symbols read with a forced size that is not theirs.
-// Each is read the way dmread reads it (ImageReadSession), with its defaults
+// Each is read the way dmread reads it (the read library's Reader), with its defaults
 // and with --try-harder; the tally counts what was read and what was wrong.
 #pragma once
 

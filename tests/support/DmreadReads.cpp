@@ -5,28 +5,30 @@
 #include "CDib.h"
 #include "CcDMCode.h"
 #include "CcDMRead.h"
-#include "ImageRead.h"
-#include "Options.h"
+#include "ReadAcceptance.h"
+#include "ReadOptions.h"
+#include "StatusCodes.h"
 
 namespace dmtest {
 
 std::vector<std::string> ReadAsDmread(CcDMRead& reader, PixelBuffer& picture, int effort)
 {
-    const ReaderSettings settings = DmreadReaderSettings();
+    dorvane::ReadOptions options;
+    options.effort = effort;
     CDib view;
     picture.AttachTo(view);
     CcDMCode code;
-    settings.Apply(code, effort);
+    options.Apply(code);
     std::vector<std::unique_ptr<CcDMCode>> symbols;
-    const int flags = reader.ReadAll(&view, &code, symbols);
-    ReadOutcome outcome;
-    TakeAllResults(flags, code, symbols, settings, outcome);
+    reader.ReadAll(&view, &code, symbols);
     std::vector<std::string> texts;
-    if (!outcome.decoded)
-        return texts;
-    texts.push_back(outcome.text);
-    for (const SymbolOutcome& more : outcome.moreSymbols)
-        texts.push_back(more.text);
+    for (const std::unique_ptr<CcDMCode>& record : symbols) {
+        std::string text;
+        if (record && record->GetText() && record->GetTextLen() > 0)
+            text.assign(record->GetText(), static_cast<size_t>(record->GetTextLen()));
+        if (record && dorvane::Accept(dm::kFlagDecoded, text, record->GetErrorCount(), options).read)
+            texts.push_back(text);
+    }
     return texts;
 }
 
