@@ -28,5 +28,7 @@ install(FILES ${CMAKE_BINARY_DIR}/DorvaneConfig.cmake ${CMAKE_BINARY_DIR}/Dorvan
 # pkg-config: static libraries, so every stage is named, the read library first.
 set(dorvane_pc_libs "-ldorvane-read -ldorvane-engine -ldmdetector -ldmsampling -ldmlocation -ldmedges")
 string(APPEND dorvane_pc_libs " -ldmgeometry -ldmdecoding -ldminterface -lpthread")
+# Paths relative to the file itself, so that the package can be installed under any prefix.
+file(RELATIVE_PATH dorvane_pc_include /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix/${CMAKE_INSTALL_INCLUDEDIR})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/dorvane.pc.in ${CMAKE_BINARY_DIR}/dorvane.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/dorvane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
