@@ -18,8 +18,10 @@ FileResult ReadFile(dorvane::Reader& reader, const std::string& path, const dorv
     QByteArray bytes;
     QString reason;
     const bool standardInput = path == dorvane::kStandardInput;
-    const int loaded = standardInput ? dorvane::ReadStreamBytes(STDIN_FILENO, bytes, &reason)
-                                     : dorvane::ReadFileBytes(path, bytes, &reason);
+    const long long maxBytes = dorvane::MaxFileBytes(budget ? std::min(options.maxPixels, budget->Total())
+                                                            : options.maxPixels);
+    const int loaded = standardInput ? dorvane::ReadStreamBytes(STDIN_FILENO, bytes, &reason, maxBytes)
+                                     : dorvane::ReadFileBytes(path, bytes, &reason, maxBytes);
     if (loaded != dorvane::kLoadOk) {
         out.loadError = reason.toStdString();
         return out;

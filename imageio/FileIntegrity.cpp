@@ -59,9 +59,10 @@ QString PngDamage(const QByteArray& bytes)
 // the entropy-coded bytes run to the next marker (a 0xFF not followed by a
 // stuffed zero or a restart marker). The file is whole when the walk reaches
 // the end-of-image marker. A file that does not follow the layout is left to
-// the decoder to judge.
-QString JpegDamage(const QByteArray& bytes)
+// the decoder to judge. scans counts the start-of-scan markers passed.
+QString JpegWalk(const QByteArray& bytes, int& scans)
 {
+    scans = 0;
     const QString truncated = QStringLiteral("truncated JPEG file");
     const qsizetype size = bytes.size();
     qsizetype at = 2;
@@ -91,6 +92,7 @@ QString JpegDamage(const QByteArray& bytes)
         at += 2 + length;
         if (marker != 0xDA)
             continue;
+        ++scans;
         // Entropy-coded data up to the next real marker.
         for (;; ++at) {
             if (at + 1 >= size)
@@ -102,6 +104,12 @@ QString JpegDamage(const QByteArray& bytes)
                 break;
         }
     }
+}
+
+QString JpegDamage(const QByteArray& bytes)
+{
+    int scans = 0;
+    return JpegWalk(bytes, scans);
 }
 
 // GIF: the header, the global colour table, then extension blocks up to the
@@ -217,6 +225,14 @@ QString FileDamage(const QByteArray& bytes)
     if (bytes.startsWith("BM"))
         return BmpDamage(bytes);
     return {};
+}
+
+int JpegScanCount(const QByteArray& bytes)
+{
+    int scans = 0;
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        JpegWalk(bytes, scans);
+    return scans;
 }
 
 }  // namespace dorvane

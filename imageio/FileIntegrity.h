@@ -17,4 +17,8 @@ namespace dorvane {
 // line such as "truncated JPEG file".
 QString FileDamage(const QByteArray& bytes);
 
+// The number of scans of a JPEG file (about ten for a progressive one, one
+// for a baseline one); 0 for other files.
+int JpegScanCount(const QByteArray& bytes);
+
 }  // namespace dorvane

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 
 #include "FileIntegrity.h"
 #include "PaletteGrey.h"
+#include "TgaDecoder.h"
 
 namespace dorvane {
 
@@ -187,16 +189,8 @@ void StorePixels(const QImage& decoded, DibImage& image)
 
 constexpr qint64 kMaxFileBytes = qint64{1} << 30;
 
-// Qt's TGA reader takes only files with the TrueVision 2.0 footer and cannot
-// recognise the format from the contents. An older file without the footer is
-// the same file with a footer of zero offsets appended.
-QByteArray WithTgaFooter(QByteArray bytes)
-{
-    static const char kSignature[] = "TRUEVISION-XFILE.";
-    if (bytes.size() < 26 || std::memcmp(bytes.constData() + bytes.size() - 18, kSignature, 18) != 0)
-        bytes += QByteArray(8, '\0') + QByteArray(kSignature, 18);
-    return bytes;
-}
+// Real progressive JPEG files have about ten scans; the format allows any number.
+constexpr int kMaxJpegScans = 100;
 
 int Decode(QByteArray bytes, DibImage& image, QString* reason, const LoadLimits& limits)
 {
@@ -217,17 +211,23 @@ int Decode(QByteArray bytes, DibImage& image, QString* reason, const LoadLimits&
         return Fail(image, reason, damage);
 
     // A .tga file is read as TGA when it is one: its header alone could pass
-    // for another format's (an icon's).
-    QByteArray format;
-    if (limits.formatHint == "tga") {
-        QByteArray withFooter = WithTgaFooter(bytes);
-        QBuffer probe(&withFooter);
-        probe.open(QIODevice::ReadOnly);
-        if (QImageReader(&probe, "tga").canRead()) {
-            bytes = std::move(withFooter);
-            format = "tga";
+    // for another format's (an icon's). The format has no signature, so only
+    // the suffix says so.
+    if (limits.formatHint == "tga" && LooksLikeTga(bytes)) {
+        if (limits.admit) {
+            if (QString refusal = limits.admit(std::min(maxPixels, TgaPixels(bytes))); !refusal.isEmpty())
+                return Fail(image, reason, refusal);
         }
+        if (QString why = DecodeTga(bytes, maxPixels, image); !why.isEmpty())
+            return Fail(image, reason, why, why == QStringLiteral("out of memory") ? kLoadOutOfMemory : kLoadFailed);
+        return kLoadOk;
     }
+    // A progressive JPEG decodes the whole picture once for each scan: a file
+    // of a great many scans would take minutes to decode whatever the time limit.
+    if (const int scans = JpegScanCount(bytes); scans > kMaxJpegScans)
+        return Fail(image, reason, QStringLiteral("JPEG file of %1 scans: more than the %2 a picture is decoded with")
+                                       .arg(scans).arg(kMaxJpegScans));
+    const QByteArray format;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
@@ -298,8 +298,8 @@ QString SystemError(int error)
     }
 }
 
-// Reads to the end of an open descriptor, refusing more than kMaxFileBytes.
-int ReadToEnd(int fd, QByteArray& bytes, QString* reason, const QString& what)
+// Reads to the end of an open descriptor, refusing more than maxBytes.
+int ReadToEnd(int fd, QByteArray& bytes, QString* reason, const QString& what, qint64 maxBytes)
 {
     bytes.clear();
     char chunk[65536];
@@ -314,9 +314,9 @@ int ReadToEnd(int fd, QByteArray& bytes, QString* reason, const QString& what)
         }
         if (n == 0)
             return kLoadOk;
-        if (bytes.size() + n > kMaxFileBytes) {
+        if (bytes.size() + n > maxBytes) {
             if (reason)
-                *reason = QStringLiteral("file too large: more than %1 bytes").arg(kMaxFileBytes);
+                *reason = QStringLiteral("file too large: more than %1 bytes").arg(maxBytes);
             return kLoadFailed;
         }
         bytes.append(chunk, n);
@@ -340,8 +340,15 @@ QString FileKindRefused(mode_t mode)
 
 }  // namespace
 
-int ReadFileBytes(const std::string& path, QByteArray& bytes, QString* reason)
+long long MaxFileBytes(long long maxPixels)
 {
+    const long long pixels = std::clamp<long long>(maxPixels, 0, kMaxImagePixels);
+    return std::min<long long>(pixels * 8 + (1 << 20), kMaxFileBytes);
+}
+
+int ReadFileBytes(const std::string& path, QByteArray& bytes, QString* reason, long long maxBytes)
+{
+    maxBytes = std::min<long long>(maxBytes, kMaxFileBytes);
     bytes.clear();
     const auto fail = [&](const QString& why) {
         if (reason)
@@ -364,19 +371,21 @@ int ReadFileBytes(const std::string& path, QByteArray& bytes, QString* reason)
         fail(SystemError(errno));
     else if (const QString refused = FileKindRefused(opened.st_mode); !refused.isEmpty())
         fail(refused);
-    else if (opened.st_size > kMaxFileBytes)
-        fail(QStringLiteral("file too large: %1 bytes").arg(static_cast<qint64>(opened.st_size)));
+    else if (opened.st_size > maxBytes)
+        fail(QStringLiteral("file too large: %1 bytes, more than the %2 a picture of the pixel limit needs")
+                 .arg(static_cast<qint64>(opened.st_size)).arg(maxBytes));
     else
-        result = ReadToEnd(fd, bytes, reason, QStringLiteral("the file"));
+        result = ReadToEnd(fd, bytes, reason, QStringLiteral("the file"), maxBytes);
     close(fd);
     if (result == kLoadOk && bytes.isEmpty())
         return fail(QStringLiteral("empty file"));
     return result;
 }
 
-int ReadStreamBytes(int fd, QByteArray& bytes, QString* reason)
+int ReadStreamBytes(int fd, QByteArray& bytes, QString* reason, long long maxBytes)
 {
-    const int result = ReadToEnd(fd, bytes, reason, QStringLiteral("standard input"));
+    const int result =
+        ReadToEnd(fd, bytes, reason, QStringLiteral("standard input"), std::min<long long>(maxBytes, kMaxFileBytes));
     if (result == kLoadOk && bytes.isEmpty()) {
         if (reason)
             *reason = QStringLiteral("standard input is empty");

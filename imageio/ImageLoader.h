@@ -51,10 +51,18 @@ struct LoadLimits {
 
 // Reads the bytes of a regular file named by its path as the system spells it
 // (any bytes, not only UTF-8). Answers kLoadOk or kLoadFailed with a reason.
-int ReadFileBytes(const std::string& nativePath, QByteArray& bytes, QString* reason = nullptr);
+// maxBytes refuses a larger file before it is read (at most 1 GiB).
+int ReadFileBytes(const std::string& nativePath, QByteArray& bytes, QString* reason = nullptr,
+                  long long maxBytes = 1LL << 30);
 
-// Reads an open descriptor (standard input) to its end, up to 1 GiB.
-int ReadStreamBytes(int fd, QByteArray& bytes, QString* reason = nullptr);
+// Reads an open descriptor (standard input) to its end, stopping with a
+// refusal past maxBytes (at most 1 GiB).
+int ReadStreamBytes(int fd, QByteArray& bytes, QString* reason = nullptr, long long maxBytes = 1LL << 30);
+
+// The largest file that can hold a picture of maxPixels pixels: 8 bytes a
+// pixel (16-bit RGBA stored without compression) and room for its header and
+// metadata, at most 1 GiB. Reading stops there, before a decoder sees it.
+long long MaxFileBytes(long long maxPixels);
 
 // Decodes a picture file's bytes into image, as LoadImageFile does.
 int LoadImageData(QByteArray bytes, DibImage& image, QString* reason = nullptr, const LoadLimits& limits = {});
