@@ -96,12 +96,13 @@ Symbol ToSymbol(const CcDMCode& code, int flags, bool mirrored, int margin, int 
     // margin and enlarged; y grows upward from the bottom row.
     CPoint corners[4];
     code.GetCorners(corners);
+    // Pixel p of the view covers [p, p + 1): the given picture's pixel is the
+    // one under its centre.
     const int readWidth = (width + 2 * margin) * zoom;
+    const auto given = [&](int v) { return static_cast<int>(std::floor((v + 0.5) / zoom)) - margin; };
     for (int k = 0; k < 4; ++k) {
         const int vx = mirrored ? readWidth - 1 - corners[k].x : corners[k].x;
-        const long x = std::lround(static_cast<double>(vx) / zoom) - margin;
-        const long y = std::lround(static_cast<double>(corners[k].y) / zoom) - margin;
-        s.corners[k] = {static_cast<int>(x), static_cast<int>(height - 1 - y)};
+        s.corners[k] = {given(vx), height - 1 - given(corners[k].y)};
     }
     const double radians = mirrored ? std::numbers::pi - code.GetAngle() : code.GetAngle();
     s.angle = std::fmod(radians * 180.0 / std::numbers::pi + 720.0, 360.0);
