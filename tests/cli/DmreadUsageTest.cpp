@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Options.h"
+#include "ReadOptions.h"
 #include "cli/RunDmread.h"
 #include "imageio/TempDir.h"
 
@@ -44,6 +45,29 @@ TEST(DmreadUsage, HelpListsTheReaderPropertiesWithTheirDefaults)
                                "--adaptive N=50", "--zoom", "--no-ecc", "--mirror", "--roi", "--try-harder",
                                "--json", "--csv", "--raw", "-r,", "-j,"})
         EXPECT_TRUE(run.out.contains(option)) << option;
+}
+
+// dmread's reader options are the table's: each one offered, each integer
+// with the table's default and range, and each range refused one beyond.
+TEST(DmreadUsage, ReaderOptionsAreTheTables)
+{
+    const QString help = QString::fromUtf8(RunDmread({"--help"}).out).simplified();
+    TempDir dir;
+    const QString a = dir.Write("a.png", BlankPng());
+    for (const dorvane::OptionSpec& spec : dorvane::OptionTable()) {
+        QString name = QString::fromLatin1(spec.name).replace('_', '-');
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(help.contains("--" + name + " ") || help.contains("--" + name + "="), spec.commandLine);
+        if (!spec.commandLine || spec.kind == dorvane::OptionSpec::Kind::Flag)
+            continue;
+        EXPECT_TRUE(help.contains(QStringLiteral("--%1 %2=%3").arg(name, spec.valueName).arg(spec.defaultValue)));
+        EXPECT_TRUE(help.contains(QString::fromStdString(dorvane::RangeText(spec)).simplified()));
+        for (const long long beyond : {spec.min - 1, spec.max + 1}) {
+            const DmreadRun run = RunDmread({"--" + name, QString::number(beyond), a});
+            EXPECT_EQ(run.exitCode, 2) << beyond;
+            EXPECT_TRUE(run.err.contains(QByteArray::fromStdString(dorvane::RangeText(spec)))) << run.err.toStdString();
+        }
+    }
 }
 
 TEST(DmreadUsage, RoiTakesFourIntegers)
