@@ -29,6 +29,8 @@ FileResult ReadFile(dorvane::Reader& reader, const std::string& path, const dorv
 
     dorvane::LoadLimits limits;
     limits.maxPixels = options.maxPixels;
+    if (options.timeout > 0)
+        limits.deadline = start + std::chrono::milliseconds(options.timeout);
     if (!standardInput) {
         const std::string suffix = std::filesystem::path(path).extension().native();
         limits.formatHint = QByteArray::fromStdString(suffix.empty() ? suffix : suffix.substr(1)).toLower();
@@ -45,6 +47,13 @@ FileResult ReadFile(dorvane::Reader& reader, const std::string& path, const dorv
     }
     dorvane::DibImage image;
     if (dorvane::LoadImageData(std::move(bytes), image, &reason, limits) != dorvane::kLoadOk) {
+        // A picture whose time ran out while it was loaded is a read that timed out, not a bad file.
+        if (reason == QLatin1String(dorvane::kLoadTimedOut)) {
+            out.loaded = true;
+            out.read.timedOut = true;
+            out.read.failure = reason.toStdString();
+            return out;
+        }
         out.loadError = reason.toStdString();
         return out;
     }

@@ -253,6 +253,9 @@ int Decode(QByteArray bytes, DibImage& image, QString* reason, const LoadLimits&
             return Fail(image, reason, refusal);
     }
 
+    const auto timedOut = [&] { return limits.deadline && std::chrono::steady_clock::now() >= *limits.deadline; };
+    if (timedOut())
+        return Fail(image, reason, QString::fromLatin1(kLoadTimedOut));
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         return Fail(image, reason, QStringLiteral("cannot decode: ") + reader.errorString());
@@ -263,6 +266,8 @@ int Decode(QByteArray bytes, DibImage& image, QString* reason, const LoadLimits&
         return Fail(image, reason, QStringLiteral("truncated file: %1 x %2 pixels announced, %3 x %4 decoded")
                                        .arg(size.width()).arg(size.height()).arg(decoded.width()).arg(decoded.height()));
 
+    if (timedOut())
+        return Fail(image, reason, QString::fromLatin1(kLoadTimedOut));
     if (!image.Create(decoded.width(), decoded.height(), StoredDepth(decoded, header.bitsPerPixel)))
         return Fail(image, reason, QStringLiteral("out of memory"), kLoadOutOfMemory);
     StorePixels(decoded, image);

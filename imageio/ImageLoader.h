@@ -23,7 +23,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "DibImage.h"
@@ -47,7 +49,13 @@ struct LoadLimits {
     // The file name's suffix in lower case: formats that cannot be recognised
     // from their contents (TGA) are read by it.
     QByteArray formatHint;
+    // When the picture's time runs out (none: no limit): a picture is not
+    // decoded, nor converted after decoding, once it has passed.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
 };
+
+// The reason a load gives when the deadline passed.
+inline constexpr const char* kLoadTimedOut = "the time limit ran out while the file was loaded";
 
 // Reads the bytes of a regular file named by its path as the system spells it
 // (any bytes, not only UTF-8). Answers kLoadOk or kLoadFailed with a reason.

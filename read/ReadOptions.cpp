@@ -4,6 +4,7 @@
 #include <array>
 
 #include "CcDMCode.h"
+#include "ReaderDefaults.h"
 
 namespace dorvane {
 
@@ -15,9 +16,10 @@ using Kind = OptionSpec::Kind;
     [](const ReadOptions& o) -> long long { return static_cast<long long>(o.field); },        \
         [](ReadOptions& o, long long v) { o.field = static_cast<decltype(o.field)>(v); }
 
-// The one place where a reader option's default and range are written. The
-// struct's initialisers repeat the defaults so that a ReadOptions{} is ready
-// to use; a test holds the two together.
+// The one table of reader options. The reader properties' defaults and the
+// ranges the record's setters take come from the engine (ReaderDefaults.h);
+// the others are written here. The struct's initialisers name the same
+// values so that a ReadOptions{} is ready to use; a test holds them together.
 const std::array kOptions = {
     OptionSpec{"effort", Kind::Integer, 2, 0, 2, "",
                "How hard each read tries: 0 the classic reader (one symbol), 1 also a second look at symbols "
@@ -30,16 +32,16 @@ const std::array kOptions = {
     OptionSpec{"no_fallback", Kind::Flag, 0, 0, 1, "",
                "When trying harder at effort 0: stay at effort 0 (no second look at found but unreadable symbols)",
                "", true, DORVANE_FIELD(noFallback)},
-    OptionSpec{"timeout", Kind::Integer, 1000, 0, 86'400'000, "; 0: no limit",
+    OptionSpec{"timeout", Kind::Integer, dm::kDefaultTimeout, 0, 86'400'000, "; 0: no limit",
                "Time limit per image in milliseconds, loading and every attempt together; "
                "when trying harder the default is 5000",
                "MS", true, DORVANE_FIELD(timeout)},
     OptionSpec{"max_pixels", Kind::Integer, 100'000'000, 1, 100'000'000, "",
                "Largest picture read, in pixels, enlarged copies included",
                "N", true, DORVANE_FIELD(maxPixels)},
-    OptionSpec{"edge_threshold", Kind::Integer, 20, 0, 255, "",
+    OptionSpec{"edge_threshold", Kind::Integer, dm::kDefaultContrast, dm::kContrastMin, dm::kContrastMax, "",
                "Smallest grey-level step taken as an edge", "N", true, DORVANE_FIELD(edgeThreshold)},
-    OptionSpec{"module_size", Kind::Integer, 6, 2, 100, "",
+    OptionSpec{"module_size", Kind::Integer, dm::kDefaultMinModuleSize, dm::kMinModuleSizeMin, dm::kMinModuleSizeMax, "",
                "Smallest module size looked for, in pixels", "N", true, DORVANE_FIELD(moduleSize)},
     OptionSpec{"straightness", Kind::Integer, 0, 0, 10'000, "; 0: the reader's own",
                "Straightness limit of the finder's edge", "N", true, DORVANE_FIELD(straightness)},
@@ -49,7 +51,7 @@ const std::array kOptions = {
                "Symbol columns, 0 to find the size automatically", "N", true, DORVANE_FIELD(columns)},
     OptionSpec{"gap", Kind::Integer, 0, 0, 100'000, "; 0: the reader's own",
                "Longest gap bridged along an edge, in pixels", "N", true, DORVANE_FIELD(gap)},
-    OptionSpec{"adaptive", Kind::Integer, 50, 0, 100, "",
+    OptionSpec{"adaptive", Kind::Integer, dm::kDefaultEdgeAdapt, 0, 100, "",
                "Threshold while tracing, percent of the first edge's strength", "N", true,
                DORVANE_FIELD(adaptive)},
     OptionSpec{"zoom", Kind::Flag, 0, 0, 1, "", "Enlarge the image twice over before reading (8 bits or more)",

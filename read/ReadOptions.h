@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "ReaderDefaults.h"
+
 class CcDMCode;
 
 namespace dorvane {
@@ -23,14 +25,14 @@ struct Region {
 
 struct ReadOptions {
     // The reader properties (CcDMCode's setters).
-    int edgeThreshold = 20;      // SetContrast
-    int moduleSize = 6;          // SetMinModuleSize
-    int timeout = 1000;          // milliseconds for the whole picture, every attempt; 0 = no limit
+    int edgeThreshold = dm::kDefaultContrast;      // SetContrast
+    int moduleSize = dm::kDefaultMinModuleSize;    // SetMinModuleSize
+    int timeout = dm::kDefaultTimeout;  // milliseconds for the whole picture, every attempt; 0 = no limit
     int straightness = 0;        // SetStraight when > 0
     int rows = 0;                // rows and columns 0 = size found automatically
     int columns = 0;
     int gap = 0;                 // SetMaxGap when > 0
-    int adaptive = 50;           // SetEdgeAdapt
+    int adaptive = dm::kDefaultEdgeAdapt;          // SetEdgeAdapt
     bool zoom = false;           // enlarge the picture twice over before reading
     bool noEcc = false;          // read without error correction
     bool mirror = false;         // read the picture mirrored left to right

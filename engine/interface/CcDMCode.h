@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DMTypes.h"
+#include "ReaderDefaults.h"
 
 namespace dm::reader {
 class Record;
@@ -85,7 +86,7 @@ private:
     // Raises the progress code; it never goes back during a read.
     void RaiseProgress(int progress) { if (Progress < progress) Progress = progress; }
 
-    int Straight = 25;
+    int Straight = dm::kDefaultStraight;
     int ErrorCorrectionFlag = 1;
     int Error = 0;
     CPoint Corners[4] = {};
@@ -94,14 +95,14 @@ private:
     int ErrorCount = 0;
     int AutoSize = 0;
     int Progress = 0;
-    int Timeout = 1000;
+    int Timeout = dm::kDefaultTimeout;
     double ExecTime = 0.0;
-    int MinModuleSize = 6;
-    int MaxModuleSize = 100;
+    int MinModuleSize = dm::kDefaultMinModuleSize;
+    int MaxModuleSize = dm::kDefaultMaxModuleSize;
     int TrackStep = 3;
     int EdgeWindow = 3;
-    int Contrast = 20;
-    int EdgeAdapt = 50;
+    int Contrast = dm::kDefaultContrast;
+    int EdgeAdapt = dm::kDefaultEdgeAdapt;
     int TrackSettle = 3;
     int ProbeReach = 6;
     int MaxSlope = 150;

@@ -4,6 +4,7 @@
 
 #include "../geometry/FittedLine.h"
 #include "../interface/DMTypes.h"
+#include "../interface/ReaderDefaults.h"
 
 namespace dm::location {
 
@@ -22,17 +23,17 @@ struct Candidate {
 
 // The finder's parameters; their defaults are those of a fresh CcDMCode.
 struct FinderSettings {
-    int MinModuleSize = 6;
+    int MinModuleSize = kDefaultMinModuleSize;
     int TrackStep = 3;
     int EdgeWindow = 3;
-    int Contrast = 20;
-    int EdgeAdapt = 50;
+    int Contrast = kDefaultContrast;
+    int EdgeAdapt = kDefaultEdgeAdapt;
     int TrackSettle = 3;
     int ProbeReach = 6;
     int MaxSlope = 150;
     int MaxDeviation = 6;
     int MaxGap = 4;
-    int Straight = 25;
+    int Straight = kDefaultStraight;
     // How far the L's other leg is followed, in lengths of the first edge:
     // 9 reaches the longest ECC200 rectangle from its short side; the
     // extension sizes run to 18 times their height (8 x 144).

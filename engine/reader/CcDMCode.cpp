@@ -18,19 +18,19 @@ CcDMCode::~CcDMCode()
 
 void CcDMCode::Initialise(int reset)
 {
-    Straight = 25;
+    Straight = dm::kDefaultStraight;
     ErrorCorrectionFlag = 1;
     Error = 0;
     Size = {0, 0};
     ErrorCount = 0;
-    Timeout = 1000;
+    Timeout = dm::kDefaultTimeout;
     ExecTime = 0.0;
-    MinModuleSize = 6;
-    MaxModuleSize = 100;
+    MinModuleSize = dm::kDefaultMinModuleSize;
+    MaxModuleSize = dm::kDefaultMaxModuleSize;
     TrackStep = 3;
     EdgeWindow = 3;
-    Contrast = 20;
-    EdgeAdapt = 50;
+    Contrast = dm::kDefaultContrast;
+    EdgeAdapt = dm::kDefaultEdgeAdapt;
     TrackSettle = 3;
     ProbeReach = 6;
     MaxSlope = 150;
@@ -62,7 +62,7 @@ int CcDMCode::GetTimeout() const { return Timeout; }
 
 int CcDMCode::SetContrast(int v)
 {
-    if (v < 0 || v > 255)
+    if (v < dm::kContrastMin || v > dm::kContrastMax)
         return 0;
     Contrast = v;
     return 1;
@@ -76,7 +76,7 @@ int CcDMCode::GetMaxGap() const { return MaxGap; }
 
 int CcDMCode::SetMinModuleSize(int v)
 {
-    if (v < 2 || v > 100)
+    if (v < dm::kMinModuleSizeMin || v > dm::kMinModuleSizeMax)
         return 0;
     MinModuleSize = v;
     TrackStep = v / 2;

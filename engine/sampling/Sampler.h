@@ -10,16 +10,17 @@
 #include "../edges/EdgeRecord.h"
 #include "../interface/C2DArray.h"
 #include "../interface/CDib.h"
+#include "../interface/ReaderDefaults.h"
 #include "../interface/DMTypes.h"
 
 namespace dm::sampling {
 
 // The sampler's parameters; their defaults are those of a fresh CcDMCode.
 struct SamplerSettings {
-    int MinModuleSize = 6;
-    int MaxModuleSize = 100;
+    int MinModuleSize = kDefaultMinModuleSize;
+    int MaxModuleSize = kDefaultMaxModuleSize;
     int MaxPitchRatio = 200;
-    int Contrast = 20;
+    int Contrast = kDefaultContrast;
     int EdgeWindow = 3;
 };
 
