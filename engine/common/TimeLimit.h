@@ -2,6 +2,7 @@
 // look at it between steps and stop once it has passed.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -28,6 +29,18 @@ public:
     {
         TimeLimit limit;
         limit.end = end;
+        return limit;
+    }
+
+    // A limit of its own for one step of a read: starts now and ends after
+    // `milliseconds` (at least 0), or with `outer`, whichever comes first.
+    static TimeLimit Within(const TimeLimit& outer, double milliseconds)
+    {
+        TimeLimit limit;
+        limit.start = Now();
+        limit.end = limit.start + static_cast<std::int64_t>(std::max(0.0, milliseconds) * 1e6);
+        if (outer.end != 0 && outer.end < limit.end)
+            limit.end = outer.end;
         return limit;
     }
 
