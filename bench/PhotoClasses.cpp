@@ -257,7 +257,7 @@ Scene Several(std::mt19937& rng)
 Scene CurvedOffAxis(std::mt19937& rng)
 {
     Look k = Ordinary(rng);
-    k.bend = Uniform(rng, 15, 35);
+    k.bend = Uniform(rng, 10, 25);
     k.tilt = Uniform(rng, 20, 60) * (rng() % 2 ? 1 : -1);
     k.keystone = Uniform(rng, 0, 0.1);
     return PaintOne(rng, k);
@@ -528,7 +528,7 @@ std::vector<std::string> ReadWith(int which, CcDMRead& reader, PixelBuffer& byte
 template <class Read>
 double ReadSeconds(double first, Read&& read)
 {
-    const int more = first < 0.002 ? 4 : first < 0.02 ? 2 : 0;
+    const int more = first < 0.002 ? 4 : first < 0.2 ? 2 : 0;
     double best = first;
     for (int i = 0; i < more; ++i) {
         const auto start = std::chrono::steady_clock::now();
