@@ -4,7 +4,9 @@
 // timing sides of every plausible size of the table on every candidate it
 // rejected: on a picture where nothing reads that cost 30 to 400 ms where the
 // detector had spent one. So the chain gets a budget of its own, a small
-// multiple of the detector's time, and spends it where its reads came from
+// multiple of the processor time the detector took (processor time: on a
+// loaded machine a wall-clock budget lost reads that the same work makes on
+// an idle one), and spends it where its reads came from
 // on the rendered classes: every read it made after the detector came from
 // the classic attempt or from a fallback size the chain's counts named (an
 // ECC200 size within tolerance, the extension size counted exactly). Those
@@ -18,7 +20,7 @@ namespace dm::reader {
 
 namespace {
 
-// The chain's budget: this many times the detector's own time, and never
+// The chain's budget: this many times the detector's processor time, never
 // less than kChainFloorMs (the detector's time on a small picture is a
 // fraction of a millisecond, the chain's first candidate costs about that).
 constexpr double kChainBudgetFactor = 4.0;
