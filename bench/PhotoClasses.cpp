@@ -213,6 +213,15 @@ Scene Ink(std::mt19937& rng, double sign)
     return PaintOne(rng, k);
 }
 
+// The finished picture of a scene painted on a canvas of its own: lightly
+// blurred, with noise, in the bytes the readers get.
+void Develop(Scene& scene, GreyImage& canvas, double blur, double noise, std::mt19937& rng)
+{
+    GaussianBlur(canvas, blur);
+    AddGaussianNoise(canvas, noise, static_cast<std::uint32_t>(rng()));
+    scene.bytes = GreyBytes(canvas);
+}
+
 // Up to ten symbols of mixed sizes (up to 48 modules across), turns,
 // polarities and mirror images in a grid of cells.
 Scene Several(std::mt19937& rng)
@@ -245,9 +254,7 @@ Scene Several(std::mt19937& rng)
         k.sizeIndex = sizeIndex, k.module = module, k.degrees = degrees, k.mirror = mirror, k.polarity = o.polarity;
         scene.description += " [" + Describe(k) + "]";
     }
-    GaussianBlur(canvas, 0.5);
-    AddGaussianNoise(canvas, 2, static_cast<std::uint32_t>(rng()));
-    scene.bytes = GreyBytes(canvas);
+    Develop(scene, canvas, 0.5, 2, rng);
     return scene;
 }
 
@@ -366,9 +373,7 @@ Scene TubeRack(std::mt19937& rng)
         k.sizeIndex = sizeIndex, k.module = module, k.degrees = degrees;
         scene.description += " [" + Describe(k) + "]";
     }
-    GaussianBlur(canvas, 0.6);
-    AddGaussianNoise(canvas, 3, static_cast<std::uint32_t>(rng()));
-    scene.bytes = GreyBytes(canvas);
+    Develop(scene, canvas, 0.6, 3, rng);
     return scene;
 }
 
@@ -401,9 +406,7 @@ Scene LabelInBusyPhoto(std::mt19937& rng)
     o.quietZone = 3;
     o.lightLevel = 225;
     PaintSymbol(canvas, m, o);
-    GaussianBlur(canvas, 0.6);
-    AddGaussianNoise(canvas, 3, static_cast<std::uint32_t>(rng()));
-    scene.bytes = GreyBytes(canvas);
+    Develop(scene, canvas, 0.6, 3, rng);
     char at[64];
     std::snprintf(at, sizeof at, " at %.0f, %.0f of 1600 x 1200", centre.x, centre.y);
     scene.description = Describe(k) + at;
