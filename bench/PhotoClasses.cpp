@@ -57,6 +57,7 @@ struct Look {
     Polarity polarity = Polarity::DarkOnLight;
     double keystone = 0;      // the side between corners 2 and 3 shrinks by this share
     double bend = 0;          // degrees, half the arc on the cylinder
+    double tilt = 0;          // degrees the cylinder is seen off square-on, along its axis
     double spread = 0;        // share of a module; negative: ink loss
     double quiet = 3;         // modules of quiet zone; the picture's border may come sooner
     // Sides of the picture that the quiet zone reaches (left, bottom, right,
@@ -66,6 +67,7 @@ struct Look {
     double noise = 2;
     double motion = 0;        // pixels
     bool jpeg = false;
+    bool binary = false;      // stored in two levels (a 1-bit scan)
 };
 
 // Symbols no larger than this many pixels across, to keep pictures of the
@@ -117,7 +119,8 @@ std::string Describe(const Look& k)
                   k.mirror ? " mirrored" : "", k.polarity == Polarity::LightOnDark ? " light-on-dark" : "");
     std::string d = text;
     const std::pair<const char*, double> extras[] = {
-        {"keystone", k.keystone}, {"bend", k.bend}, {"spread", k.spread}, {"blur track", k.motion}};
+        {"keystone", k.keystone}, {"bend", k.bend}, {"seen off-axis", k.tilt}, {"spread", k.spread},
+        {"blur track", k.motion}};
     for (const auto& [name, value] : extras)
         if (value != 0) {
             std::snprintf(text, sizeof text, ", %s %.2f", name, value);
@@ -138,6 +141,7 @@ Scene PaintOne(std::mt19937& rng, const Look& k)
         o.corners[c] = {mid.x + (1 - k.keystone) * (o.corners[c].x - mid.x),
                         mid.y + (1 - k.keystone) * (o.corners[c].y - mid.y)};
     o.bendDegrees = k.bend;
+    o.viewTiltDegrees = k.tilt;
     o.inkSpread = k.spread;
     o.polarity = k.polarity;
     o.quietZone = k.quiet;
@@ -156,6 +160,9 @@ Scene PaintOne(std::mt19937& rng, const Look& k)
     scene.bytes = GreyBytes(canvas);
     if (k.jpeg)
         JpegRoundTrip(scene.bytes, 40);
+    if (k.binary)
+        for (std::uint8_t& b : scene.bytes.bytes)
+            b = b < 128 ? 0 : 255;
     scene.description = Describe(k);
     return scene;
 }
@@ -206,6 +213,15 @@ Scene Ink(std::mt19937& rng, double sign)
     return PaintOne(rng, k);
 }
 
+// The finished picture of a scene painted on a canvas of its own: lightly
+// blurred, with noise, in the bytes the readers get.
+void Develop(Scene& scene, GreyImage& canvas, double blur, double noise, std::mt19937& rng)
+{
+    GaussianBlur(canvas, blur);
+    AddGaussianNoise(canvas, noise, static_cast<std::uint32_t>(rng()));
+    scene.bytes = GreyBytes(canvas);
+}
+
 // Up to ten symbols of mixed sizes (up to 48 modules across), turns,
 // polarities and mirror images in a grid of cells.
 Scene Several(std::mt19937& rng)
@@ -238,9 +254,162 @@ Scene Several(std::mt19937& rng)
         k.sizeIndex = sizeIndex, k.module = module, k.degrees = degrees, k.mirror = mirror, k.polarity = o.polarity;
         scene.description += " [" + Describe(k) + "]";
     }
-    GaussianBlur(canvas, 0.5);
-    AddGaussianNoise(canvas, 2, static_cast<std::uint32_t>(rng()));
-    scene.bytes = GreyBytes(canvas);
+    Develop(scene, canvas, 0.5, 2, rng);
+    return scene;
+}
+
+// A symbol on a bottle or tube photographed at an angle: bent around the
+// cylinder and seen 20 to 60 degrees off square-on along its axis, so that
+// its rows show as arcs (conics), with a little perspective besides.
+Scene CurvedOffAxis(std::mt19937& rng)
+{
+    Look k = Ordinary(rng);
+    k.bend = Uniform(rng, 10, 25);
+    k.tilt = Uniform(rng, 20, 60) * (rng() % 2 ? 1 : -1);
+    k.keystone = Uniform(rng, 0, 0.1);
+    return PaintOne(rng, k);
+}
+
+// Symbols of 2 x 2 (4 x 4) regions under perspective and a bend at once,
+// the cylinder seen up to 30 degrees off square-on.
+Scene RegionsPerspectiveBend(std::mt19937& rng, int regions)
+{
+    Look k;
+    k.sizeIndex = RandomSizeWithRegions(rng, regions);
+    k.module = ModuleFor(rng, k.sizeIndex, 3, 6);
+    k.degrees = Uniform(rng, 0, 360);
+    k.keystone = Uniform(rng, 0.1, 0.25);
+    k.bend = Uniform(rng, 15, 35);
+    k.tilt = Uniform(rng, -30, 30);
+    return PaintOne(rng, k);
+}
+
+// An extension size under perspective, as a label photographed at an angle.
+Scene DmrePerspective(std::mt19937& rng)
+{
+    Look k;
+    k.sizeIndex = RandomSize(rng, kEcc200SizeCount, kBuilderSizeCount - kEcc200SizeCount);
+    k.module = ModuleFor(rng, k.sizeIndex, 3, 6);
+    k.degrees = Uniform(rng, 0, 360);
+    k.keystone = Uniform(rng, 0.1, 0.3);
+    return PaintOne(rng, k);
+}
+
+// A small scan of a thin extension size (2.5 times as long as high or
+// longer), stored in two levels as scanners and label printers' previews
+// store them: whole modules of 3 to 5 pixels, square to the picture, the
+// picture ending one to two modules beyond the symbol (a few hundred pixels
+// wide).
+Scene SmallDmreScan(std::mt19937& rng)
+{
+    std::vector<int> thin;
+    for (int i = kEcc200SizeCount; i < kBuilderSizeCount; ++i)
+        if (Attributes(i).columns >= 2.5 * Attributes(i).rows)
+            thin.push_back(i);
+    Look k;
+    k.sizeIndex = thin[rng() % thin.size()];
+    k.module = 3 + static_cast<int>(rng() % 3);
+    k.degrees = 90.0 * static_cast<int>(rng() % 4);
+    k.quiet = static_cast<int>(rng() % 3);
+    for (bool& side : k.touches)
+        side = true;
+    k.blur = 0;
+    k.noise = 0;
+    k.binary = true;
+    return PaintOne(rng, k);
+}
+
+// Where a disc of `radius` pixels covers pixel (x, y) of the canvas, paints it
+// `level`, its edge smoothed over a pixel.
+void PaintDisc(GreyImage& canvas, Point2 centre, double radius, const std::function<float(double)>& level)
+{
+    const int x0 = std::max(0, static_cast<int>(centre.x - radius - 1));
+    const int x1 = std::min(canvas.width - 1, static_cast<int>(centre.x + radius + 1));
+    const int y0 = std::max(0, static_cast<int>(centre.y - radius - 1));
+    const int y1 = std::min(canvas.height - 1, static_cast<int>(centre.y + radius + 1));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const double d = std::hypot(x + 0.5 - centre.x, y + 0.5 - centre.y);
+            const double cover = std::clamp(radius - d + 0.5, 0.0, 1.0);
+            if (cover > 0)
+                canvas.At(x, y) += static_cast<float>(cover) * (level(d / radius) - canvas.At(x, y));
+        }
+}
+
+// A rack of sample tubes seen from below: 12 to 20 round tube bottoms, each
+// a dark wall around a light bottom unevenly lit towards its rim, most of
+// them holding a small square symbol (10 x 10 to 18 x 18, modules of 3 to
+// 4.5 pixels) at any turn, its quiet zone reaching almost to the wall.
+Scene TubeRack(std::mt19937& rng)
+{
+    const int across = 4 + static_cast<int>(rng() % 2), down = 3 + static_cast<int>(rng() % 2);
+    const double pitch = 112, wall = 6;
+    GreyImage canvas(static_cast<int>(across * pitch), static_cast<int>(down * pitch), 80);
+    Scene scene;
+    scene.description = std::to_string(across * down) + " tubes:";
+    int painted = 0;
+    for (int t = 0; t < across * down; ++t) {
+        const Point2 centre{(t % across + 0.5) * pitch + Uniform(rng, -3, 3), (t / across + 0.5) * pitch + Uniform(rng, -3, 3)};
+        const double radius = 0.44 * pitch;
+        PaintDisc(canvas, centre, radius, [](double) { return 35.0f; });
+        const double shade = Uniform(rng, 20, 60);
+        PaintDisc(canvas, centre, radius - wall, [shade](double r) { return static_cast<float>(215 - shade * r * r); });
+        if (rng() % 8 == 0)
+            continue;
+        const int sizeIndex = static_cast<int>(rng() % 5);
+        scene.texts.push_back(std::to_string(painted++ % 10) + RandomText(rng, DataCapacity(sizeIndex) - 1));
+        const ModuleMatrix m = BuildAsciiSymbol(scene.texts.back(), sizeIndex).modules;
+        // The symbol with a module of quiet zone inside the wall at any turn.
+        const double fits = 2 * (radius - wall) / (std::sqrt(2.0) * (m.columns + 2));
+        const double module = std::min(Uniform(rng, 3, 4.5), fits);
+        PaintOptions o;
+        const double degrees = Uniform(rng, 0, 360);
+        o.corners = PlaceSymbol(m, centre, module, degrees);
+        o.quietZone = 0;
+        o.darkLevel = 40;
+        o.lightLevel = 200;
+        PaintSymbol(canvas, m, o);
+        Look k;
+        k.sizeIndex = sizeIndex, k.module = module, k.degrees = degrees;
+        scene.description += " [" + Describe(k) + "]";
+    }
+    Develop(scene, canvas, 0.6, 3, rng);
+    return scene;
+}
+
+// A small label (10 x 10 to 32 x 32, modules of 3 to 5 pixels, three modules
+// of white label around) anywhere in a photograph of 1600 x 1200 pixels full
+// of clutter: blocks and bars of every size and grey level.
+Scene LabelInBusyPhoto(std::mt19937& rng)
+{
+    const int width = 1600, height = 1200;
+    GreyImage canvas(width, height, 128);
+    for (int block = 0; block < 5000; ++block) {
+        const int w = 4 + static_cast<int>(rng() % 80), h = 4 + static_cast<int>(rng() % 80);
+        const int x0 = static_cast<int>(rng() % width), y0 = static_cast<int>(rng() % height);
+        const float level = static_cast<float>(rng() % 256);
+        for (int y = y0; y < std::min(height, y0 + h); ++y)
+            for (int x = x0; x < std::min(width, x0 + w); ++x)
+                canvas.At(x, y) = level;
+    }
+    Scene scene;
+    Look k;
+    k.sizeIndex = static_cast<int>(rng() % 11);
+    k.module = Uniform(rng, 3, 5);
+    k.degrees = Uniform(rng, 0, 360);
+    scene.texts.push_back(RandomText(rng, DataCapacity(k.sizeIndex)));
+    const ModuleMatrix m = BuildAsciiSymbol(scene.texts.back(), k.sizeIndex).modules;
+    const double reach = 0.5 * std::sqrt(2.0) * (m.columns + 6) * k.module + 2;
+    const Point2 centre{Uniform(rng, reach, width - reach), Uniform(rng, reach, height - reach)};
+    PaintOptions o;
+    o.corners = PlaceSymbol(m, centre, k.module, k.degrees);
+    o.quietZone = 3;
+    o.lightLevel = 225;
+    PaintSymbol(canvas, m, o);
+    Develop(scene, canvas, 0.6, 3, rng);
+    char at[64];
+    std::snprintf(at, sizeof at, " at %.0f, %.0f of 1600 x 1200", centre.x, centre.y);
+    scene.description = Describe(k) + at;
     return scene;
 }
 
@@ -299,6 +468,13 @@ std::vector<PhotoClass> Classes()
                      return PaintOne(rng, k);
                  }});
     c.push_back({"several symbols (2-10)", Several});
+    c.push_back({"curved surface, seen 20-60 deg off-axis", CurvedOffAxis});
+    c.push_back({"2x2 regions, perspective + bend", [](std::mt19937& rng) { return RegionsPerspectiveBend(rng, 2); }});
+    c.push_back({"4x4 regions, perspective + bend", [](std::mt19937& rng) { return RegionsPerspectiveBend(rng, 4); }});
+    c.push_back({"DMRE at perspective", DmrePerspective});
+    c.push_back({"DMRE small scans 3-5 px", SmallDmreScan});
+    c.push_back({"tube rack (12-20 tubes)", TubeRack});
+    c.push_back({"small label, busy 1600x1200", LabelInBusyPhoto});
     return c;
 }
 
@@ -349,6 +525,36 @@ std::vector<std::string> ReadWith(int which, CcDMRead& reader, PixelBuffer& byte
     }
 }
 
+// A read's time: the least of up to five reads of the same buffer (fewer on
+// dear pictures), so that one read disturbed by the loaded machine does not
+// count; every reader is timed alike.
+template <class Read>
+double ReadSeconds(double first, Read&& read)
+{
+    const int more = first < 0.002 ? 4 : first < 0.2 ? 2 : 0;
+    double best = first;
+    for (int i = 0; i < more; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        read();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// One picture's times with effort 2 and the peer, for the dearest pictures.
+struct PictureTime {
+    std::string name;   // class and picture number
+    double effort2 = 0, peer = 0;   // seconds
+    int read2 = 0, readPeer = 0, symbols = 0;
+};
+
+// The bound every picture must keep: effort 2 within five times the peer's
+// time plus 0.2 ms.
+bool OverBound(const PictureTime& t)
+{
+    return t.effort2 > 5 * t.peer + 0.0002;
+}
+
 std::string Slug(const char* name)
 {
     std::string s;
@@ -380,7 +586,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--list]\n"
-                 "                    [--markdown]\n"
+                 "                    [--markdown] [--dearest N]\n"
                  "  --count N     pictures per class (default 40)\n"
                  "  --seed S      seed of the whole run (default 1)\n"
                  "  --class TEXT  only the classes whose name contains TEXT\n"
@@ -388,7 +594,9 @@ int Usage()
                  "  --write DIR   save each picture as DIR/CLASS-K.pgm with DIR/CLASS-K.txt\n"
                  "                (expected texts and every reader's texts)\n"
                  "  --list        one line per picture on standard error: what each reader read\n"
-                 "  --markdown    print the table in Markdown\n");
+                 "  --markdown    print the table in Markdown\n"
+                 "  --dearest N   also the N pictures dearest with effort 2, and those beyond\n"
+                 "                five times the peer's time plus 0.2 ms, with both times\n");
     return 2;
 }
 
@@ -396,7 +604,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    int count = 40, only = -1;
+    int count = 40, only = -1, dearest = 0;
     unsigned seed = 1;
     std::string filter, writeDir;
     bool markdown = false, list = false;
@@ -413,6 +621,8 @@ int main(int argc, char** argv)
             only = std::atoi(argv[++i]);
         else if (a == "--write" && more)
             writeDir = argv[++i];
+        else if (a == "--dearest" && more)
+            dearest = std::atoi(argv[++i]);
         else if (a == "--markdown")
             markdown = true;
         else if (a == "--list")
@@ -425,29 +635,37 @@ int main(int argc, char** argv)
 
     const char* const labels[kReaderCount] = {"Dorvane effort 0", "Dorvane effort 2", dmbench::PeerLabel()};
     const int readers = labels[2] ? 3 : 2;
+    // Effort 2 and the peer are timed per picture (the least of several reads).
+    const bool timed = readers == 3;
     if (markdown) {
         std::printf("| class | pictures |");
         for (int r = 0; r < readers; ++r)
             std::printf(" %s |", labels[r]);
+        if (timed)
+            std::printf(" effort 2 ms | %s ms | over 5x + 0.2 ms |", labels[2]);
         std::printf("\n|---|---|");
-        for (int r = 0; r < readers; ++r)
+        for (int r = 0; r < readers + (timed ? 3 : 0); ++r)
             std::printf("---|");
         std::printf("\n");
     } else {
-        std::printf("%-26s %8s", "class", "pictures");
+        std::printf("%-40s %8s", "class", "pictures");
         for (int r = 0; r < readers; ++r)
             std::printf("  %-24s", labels[r]);
+        if (timed)
+            std::printf("  %12s  %12s  %6s", "effort 2 ms", "peer ms", "over");
         std::printf("\n");
     }
 
     CcDMRead reader;
     Tally totals[kReaderCount];
+    std::vector<PictureTime> times;
+    int overAll = 0;
     const std::vector<PhotoClass> classes = Classes();
     for (size_t c = 0; c < classes.size(); ++c) {
         if (!filter.empty() && std::string(classes[c].name).find(filter) == std::string::npos)
             continue;
         Tally tally[kReaderCount];
-        int pictures = 0;
+        int pictures = 0, over = 0;
         for (int k = 0; k < count; ++k) {
             if (only >= 0 && k != only)
                 continue;
@@ -457,16 +675,30 @@ int main(int argc, char** argv)
             Scene scene = classes[c].paint(rng);
             ++pictures;
             std::vector<std::string> answers[kReaderCount];
+            PictureTime time;
+            time.name = std::string(classes[c].name) + " #" + std::to_string(k);
             for (int r = 0; r < readers; ++r) {
                 const auto start = std::chrono::steady_clock::now();
                 answers[r] = ReadWith(r, reader, scene.bytes);
-                tally[r].seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (timed && r > 0)
+                    seconds = ReadSeconds(seconds, [&] { ReadWith(r, reader, scene.bytes); });
+                tally[r].seconds += seconds;
+                Tally one;
+                one.Add(scene, answers[r]);
                 tally[r].Add(scene, answers[r]);
+                (r == 1 ? time.effort2 : time.peer) = seconds;
+                (r == 1 ? time.read2 : time.readPeer) = one.read;
+                time.symbols = one.symbols;
                 for (const std::string& t : answers[r])
                     if (std::find(scene.texts.begin(), scene.texts.end(), t) == scene.texts.end())
                         std::fprintf(stderr, "WRONG %s: class \"%s\" picture %d (--seed %u --class \"%s\" --only %d): %s read \"%s\"\n",
                                      labels[r], classes[c].name, k, seed, classes[c].name, k,
                                      scene.description.c_str(), t.c_str());
+            }
+            if (timed) {
+                over += OverBound(time) ? 1 : 0;
+                times.push_back(time);
             }
             if (list) {
                 std::fprintf(stderr, "%s\t%d", classes[c].name, k);
@@ -475,6 +707,8 @@ int main(int argc, char** argv)
                     one.Add(scene, answers[r]);
                     std::fprintf(stderr, "\t%d/%d", one.read, one.symbols);
                 }
+                if (timed)
+                    std::fprintf(stderr, "\t%.3f ms\t%.3f ms", 1e3 * time.effort2, 1e3 * time.peer);
                 std::fprintf(stderr, "\t%s\n", scene.description.c_str());
             }
             if (!writeDir.empty())
@@ -483,7 +717,7 @@ int main(int argc, char** argv)
         if (markdown)
             std::printf("| %s | %d |", classes[c].name, pictures);
         else
-            std::printf("%-26s %8d", classes[c].name, pictures);
+            std::printf("%-40s %8d", classes[c].name, pictures);
         for (int r = 0; r < readers; ++r) {
             char cell[80];
             std::snprintf(cell, sizeof cell, "%d/%d, %d wrong", tally[r].read, tally[r].symbols, tally[r].wrong);
@@ -493,26 +727,47 @@ int main(int argc, char** argv)
             totals[r].wrong += tally[r].wrong;
             totals[r].seconds += tally[r].seconds;
         }
+        if (timed)
+            std::printf(markdown ? " %.2f | %.2f | %d |" : "  %12.2f  %12.2f  %6d", 1e3 * tally[1].seconds,
+                        1e3 * tally[2].seconds, over);
+        overAll += over;
         std::printf("\n");
     }
     if (markdown)
         std::printf("| all | |");
     else
-        std::printf("%-26s %8s", "all", "");
+        std::printf("%-40s %8s", "all", "");
     for (int r = 0; r < readers; ++r) {
         char cell[80];
         std::snprintf(cell, sizeof cell, "%d/%d, %d wrong", totals[r].read, totals[r].symbols, totals[r].wrong);
         std::printf(markdown ? " %s |" : "  %-24s", cell);
     }
-    if (markdown)
-        std::printf("\n| time (s) | |");
-    else
-        std::printf("\n%-26s %8s", "time (s)", "");
-    for (int r = 0; r < readers; ++r) {
-        char cell[40];
-        std::snprintf(cell, sizeof cell, "%.2f", totals[r].seconds);
-        std::printf(markdown ? " %s |" : "  %-24s", cell);
-    }
+    if (timed)
+        std::printf(markdown ? " %.2f | %.2f | %d |" : "  %12.2f  %12.2f  %6d", 1e3 * totals[1].seconds,
+                    1e3 * totals[2].seconds, overAll);
     std::printf("\n");
+    if (dearest > 0 && !times.empty()) {
+        std::sort(times.begin(), times.end(),
+                  [](const PictureTime& a, const PictureTime& b) { return a.effort2 > b.effort2; });
+        std::printf("\n| dearest with effort 2 | effort 2 ms | %s ms | effort 2 read | %s read | over 5x + 0.2 ms |\n"
+                    "|---|---|---|---|---|---|\n",
+                    labels[2], labels[2]);
+        for (size_t i = 0; i < times.size() && i < static_cast<size_t>(dearest); ++i) {
+            const PictureTime& t = times[i];
+            std::printf("| %s | %.3f | %.3f | %d/%d | %d/%d | %s |\n", t.name.c_str(), 1e3 * t.effort2, 1e3 * t.peer,
+                        t.read2, t.symbols, t.readPeer, t.symbols, OverBound(t) ? "yes" : "");
+        }
+        // The pictures beyond the bound, dearest against the peer first.
+        std::sort(times.begin(), times.end(), [](const PictureTime& a, const PictureTime& b) {
+            return a.effort2 - 5 * a.peer > b.effort2 - 5 * b.peer;
+        });
+        std::printf("\n| beyond 5x + 0.2 ms | effort 2 ms | %s ms | effort 2 read | %s read |\n|---|---|---|---|---|\n",
+                    labels[2], labels[2]);
+        for (size_t i = 0; i < times.size() && i < static_cast<size_t>(dearest) && OverBound(times[i]); ++i) {
+            const PictureTime& t = times[i];
+            std::printf("| %s | %.3f | %.3f | %d/%d | %d/%d |\n", t.name.c_str(), 1e3 * t.effort2, 1e3 * t.peer,
+                        t.read2, t.symbols, t.readPeer, t.symbols);
+        }
+    }
     return 0;
 }

@@ -50,10 +50,10 @@ void LargerCandidates::Remember(const Quad& quad, double pitch)
     entries[static_cast<size_t>(count++)] = {quad, QuadArea(quad), pitch};
 }
 
-bool LargerCandidates::Encloses(const Quad& read, double pitch) const
+bool LargerCandidates::Encloses(const Quad& read, double pitch, int first) const
 {
     const double area = QuadArea(read);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && i < first; ++i) {
         const Entry& e = entries[static_cast<size_t>(i)];
         if (e.area < 4 * area)
             continue;

@@ -40,11 +40,15 @@ public:
     // True when every corner of `read` lies inside a remembered quadrilateral
     // at least four times its area whose pitch, where measured, is within a
     // factor of two of `pitch`: the read is then a piece of that larger
-    // symbol's modules, not a symbol of its own.
-    bool Encloses(const Quad& read, double pitch) const;
+    // symbol's modules, not a symbol of its own. Only the `first` entries
+    // count: a read made later than the candidate it comes from looks only
+    // at what had been located before that candidate.
+    bool Encloses(const Quad& read, double pitch, int first = kCapacity) const;
+    int Count() const { return count; }
+
+    static constexpr int kCapacity = 32;
 
 private:
-    static constexpr int kCapacity = 32;
     struct Entry {
         Quad quad;
         double area;

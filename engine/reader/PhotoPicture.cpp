@@ -65,6 +65,16 @@ bool Enlarge(const dorvane::detector::GreyView& view, const CRect& roi, std::vec
     auto rowAt = [&](int y) { return view.pixels + static_cast<std::ptrdiff_t>(view.height - 1 - y) * view.pitch; };
     const int ew = w * kEnlarge, eh = h * kEnlarge;
     out.resize(static_cast<size_t>(ew) * static_cast<size_t>(eh));
+    // Every row of the enlarged region takes its pixels from the same
+    // columns with the same weights: those are worked out once, not per pixel
+    // (on a small picture the enlargement cost as much as the detector's scan).
+    std::vector<int> left(static_cast<size_t>(ew));
+    std::vector<double> weight(static_cast<size_t>(ew));
+    for (int x = 0; x < ew; ++x) {
+        const double fx = std::clamp((x + 0.5) / kEnlarge - 0.5, 0.0, w - 1.0);
+        left[static_cast<size_t>(x)] = std::min(static_cast<int>(fx), w - 2);
+        weight[static_cast<size_t>(x)] = fx - left[static_cast<size_t>(x)];
+    }
     for (int row = 0; row < eh; ++row) {
         // Row `row` from the top is y-up (eh - 1 - row) of the enlarged region.
         const double fy = std::clamp((eh - 1 - row + 0.5) / kEnlarge - 0.5, 0.0, h - 1.0);
@@ -74,9 +84,8 @@ bool Enlarge(const dorvane::detector::GreyView& view, const CRect& roi, std::vec
         const std::uint8_t* above = rowAt(roi.top + y0 + 1) + roi.left;
         std::uint8_t* dst = &out[static_cast<size_t>(row) * static_cast<size_t>(ew)];
         for (int x = 0; x < ew; ++x) {
-            const double fx = std::clamp((x + 0.5) / kEnlarge - 0.5, 0.0, w - 1.0);
-            const int x0 = std::min(static_cast<int>(fx), w - 2);
-            const double ax = fx - x0;
+            const int x0 = left[static_cast<size_t>(x)];
+            const double ax = weight[static_cast<size_t>(x)];
             const double b = below[x0] + ax * (below[x0 + 1] - below[x0]);
             const double a = above[x0] + ax * (above[x0 + 1] - above[x0]);
             dst[x] = static_cast<std::uint8_t>(b + ay * (a - b) + 0.5);

@@ -25,7 +25,8 @@ constexpr int kSameCorner = 2;
 ReadState::ReadState()
     : trialText(static_cast<size_t>(Record::kTextCapacity)),
       failures(kFailedCandidateMemory, 0, true),
-      resampled(kMaxResampledCandidates, kSameCorner, false)
+      resampled(kMaxResampledCandidates, kSameCorner, false),
+      deferredKeys(kMaxResampledCandidates, kSameCorner, false)
 {
     // Effort 2 looks for every size of the table, the ECC200 sizes first.
     photoSizes = dorvane::detector::SizeCatalogue::FromSymbolTable(true);
@@ -45,6 +46,9 @@ void ReadState::Begin(const CDib& view, CcDMCode& code, const TimeLimit& readLim
     resampled.Clear();
     strict = record->Strict() || record->Effort() >= 2;
     larger.Clear();
+    deferResample = false;
+    deferred.clear();
+    deferredKeys.Clear();
 }
 
 int ReadState::Read(const CDib& view, CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all)
@@ -63,15 +67,17 @@ int ReadState::Read(const CDib& view, CcDMCode& code, std::vector<std::unique_pt
     bool photoRead = false;
     ReadStatus status = ReadStatus::NoCodeFound;
     if (rec.Effort() >= 2) {
+        const std::int64_t photoStart = TimeLimit::ThreadCpuNow();
         status = ScanPhotos(code, all);
+        const double photoMilliseconds = static_cast<double>(TimeLimit::ThreadCpuNow() - photoStart) / 1e6;
         photoRead = status == ReadStatus::Ok;
         // The detector located something it could not read, or a small
         // picture showed it nothing: the classic chain (with its fallback,
-        // strict) gets the rest of the time. A large picture with nothing
+        // strict) gets a budget of its own. A large picture with nothing
         // located does not pay for the chain's edge tracing.
         if (!photoRead && status != ReadStatus::TimedOut && status != ReadStatus::OutOfMemory &&
             (status != ReadStatus::NoCodeFound || PhotoCostsLittle()) && !limit.Expired())
-            status = Scan();
+            status = ScanAfterPhoto(status, photoMilliseconds);
     } else {
         status = Scan();
     }
@@ -234,8 +240,23 @@ ReadStatus ReadState::ReadCandidate(const location::Candidate& candidate)
         return DecodeIntoRecord(shape);
     // A caller who asked for more effort gets a second, slower look at a
     // candidate the classic steps rejected.
-    if (record->Effort() >= 1)
+    if (record->Effort() >= 1) {
+        if (deferResample) {
+            // Effort 2's chain (PhotoChain.cpp): the sizes the counts name at
+            // once, the others after the classic attempts of every candidate,
+            // each distinct candidate once.
+            const ReadStatus named = Resample(candidate, status, SizeSweep::Named);
+            if (named == ReadStatus::Ok || named == ReadStatus::TimedOut)
+                return named;
+            if (!deferredKeys.Find(key) && !deferredKeys.Full() && status != ReadStatus::ScanError &&
+                status != ReadStatus::OutOfMemory) {
+                deferredKeys.Remember(key, 0);
+                WithinMemory([&] { deferred.push_back({candidate, outcome, status, larger.Count()}); });
+            }
+            return status;
+        }
         status = Resample(candidate, status);
+    }
     return status;
 }
 

@@ -27,8 +27,9 @@ constexpr double kPhotoMinModule = 1.5;
 constexpr long long kSmallPicturePixels = 400LL * 300LL;
 // A forced size must show in the symbol's fixed pattern this clearly.
 constexpr double kForcedFrameAgreement = 0.9;
-// Symbols of one picture whose areas are kept to skip a second reading.
-constexpr int kMaxPhotoSymbols = 32;
+// Symbols of one picture whose areas are kept to skip a second reading, and
+// the most symbols ReadAll locates: a rack of sample tubes shows 24 to 96.
+constexpr int kMaxPhotoSymbols = 128;
 
 // Where a picture's modules may be as small as one pixel, the detector also
 // reads it enlarged kEnlarge times, when the region of interest is at most
@@ -207,6 +208,8 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     options.timeLimitMs = timeLeftMs();
     options.roi = PhotoRegion(*image);
     options.sizes = &photoSizes;
+    if (all)
+        options.maxSymbols = kMaxPhotoSymbols;
     if (!record->AutoSize()) {
         const int index = FindSymbolSize(record->Size().cy, record->Size().cx);
         if (index < 0)

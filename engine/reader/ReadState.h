@@ -122,6 +122,10 @@ public:
 
 private:
     ReadStatus Scan();
+    // Effort 2: the classic chain once the detector read nothing, with a
+    // budget of its own (PhotoChain.cpp).
+    ReadStatus ScanAfterPhoto(ReadStatus photoStatus, double photoMilliseconds);
+    ReadStatus ResampleDeferred();
     // Effort 2: the photo detector's symbols (ReadPhoto.cpp).
     ReadStatus ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all);
     bool PhotoCostsLittle() const;
@@ -134,8 +138,13 @@ private:
     void WritePhotoRead(Record& target, const PhotoTrial& trial);
     CandidateKey KeyOf(const location::Candidate& candidate) const;
     ReadStatus DecodeIntoRecord(const SymbolShape& shape);
-    ReadStatus Resample(const location::Candidate& candidate, ReadStatus status);
-    ReadStatus ResampleSizes(const location::Candidate& candidate, sampling::PointD (&quad)[4], ReadStatus status);
+    // Which sizes the fallback tries: all at once (effort 1), or in two
+    // passes (effort 2's chain): those the chain's counts name as each
+    // candidate comes, the rest after every candidate's classic attempt.
+    enum class SizeSweep { All, Named, Others };
+    ReadStatus Resample(const location::Candidate& candidate, ReadStatus status, SizeSweep sweep = SizeSweep::All);
+    ReadStatus ResampleSizes(const location::Candidate& candidate, sampling::PointD (&quad)[4], ReadStatus status,
+                             SizeSweep sweep);
     ReadStatus DecodeResampled(int index, const sampling::SymbolImage& symbol, const sampling::PointD (&quad)[4]);
     // Accepts corrected codewords of table row `index` only with the
     // required margin and data that decode (into the trial buffer, with the
@@ -164,6 +173,9 @@ private:
     // candidates of this read that a smaller read inside them must not be.
     bool strict = false;
     LargerCandidates larger;
+    // How many of them a fallback read looks at (all but in effort 2's
+    // deferred fallback, PhotoChain.cpp).
+    int largerSeen = LargerCandidates::kCapacity;
 
     // Stages' working storage, kept so that later candidates and reads
     // reuse it.
@@ -189,6 +201,19 @@ private:
     // Candidates that failed in this read, and those the fallback has seen.
     CandidateMemory<AttemptOutcome> failures;
     CandidateMemory<char> resampled;
+
+    // Effort 2's chain: the fallback's sizes beyond those the counts name
+    // wait until every candidate had its classic attempt, then go to the
+    // candidates in order of how far that attempt got (PhotoChain.cpp).
+    struct DeferredCandidate {
+        location::Candidate candidate;
+        AttemptOutcome outcome;
+        ReadStatus status = ReadStatus::NoCodeFound;
+        int largerSeen = 0;   // located candidates remembered when it was deferred
+    };
+    bool deferResample = false;
+    std::vector<DeferredCandidate> deferred;
+    CandidateMemory<char> deferredKeys;
 };
 
 }  // namespace dm::reader

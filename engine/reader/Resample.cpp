@@ -53,7 +53,7 @@ double NearestEcc200Contrast(const sampling::SymbolImage& symbol, const PointD (
 
 }  // namespace
 
-ReadStatus ReadState::Resample(const location::Candidate& candidate, ReadStatus status)
+ReadStatus ReadState::Resample(const location::Candidate& candidate, ReadStatus status, SizeSweep sweep)
 {
     // Without correction nothing tells a good grid from a bad one; a time-out,
     // a memory failure or a quadrilateral too small for any symbol end the
@@ -67,10 +67,13 @@ ReadStatus ReadState::Resample(const location::Candidate& candidate, ReadStatus 
     }
     // The finder meets one symbol again from many scan lines; a candidate
     // resampled once in this read is not worth a second look.
+    // The second pass of a sweep in two comes back to a candidate on purpose.
     const CandidateKey key = KeyOf(candidate);
-    if (resampled.Find(key) || resampled.Full())
-        return status;
-    resampled.Remember(key, 0);
+    if (sweep != SizeSweep::Others) {
+        if (resampled.Find(key) || resampled.Full())
+            return status;
+        resampled.Remember(key, 0);
+    }
 
     // The chain's corners are pixel indices; the fallback works on the image
     // plane, where pixel i spans [i, i + 1).
@@ -79,7 +82,7 @@ ReadStatus ReadState::Resample(const location::Candidate& candidate, ReadStatus 
         quad[k] = {candidate.Corners[k].x + 0.5, candidate.Corners[k].y + 0.5};
     trialFnc1 = record->Fnc1();
     ReadStatus result = ReadStatus::NoCodeFound;
-    if (!WithinMemory([&] { result = ResampleSizes(candidate, quad, status); }))
+    if (!WithinMemory([&] { result = ResampleSizes(candidate, quad, status, sweep); }))
         result = ReadStatus::OutOfMemory;
     if (result == ReadStatus::Ok)
         return result;
@@ -107,7 +110,8 @@ ReadStatus ReadState::Resample(const location::Candidate& candidate, ReadStatus 
 // tolerance, best contrast first; they are counted apart, so none takes the
 // place of an ECC200 size in the number tried. The margin of every fallback
 // read applies to them as to the ECC200 sizes.
-ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD (&quad)[4], ReadStatus status)
+ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD (&quad)[4], ReadStatus status,
+                                    SizeSweep sweep)
 {
     const bool autoSize = record->AutoSize();
     const CSize moduleSize = record->ModuleSize();
@@ -135,6 +139,11 @@ ReadStatus ReadState::ResampleSizes(const location::Candidate& candidate, PointD
         if (!autoSize && !(dR == 0 && dC == 0))
             continue;
         if (IsExtensionSize(i) && measured && autoSize && !(dR <= 1 && dC <= 2))
+            continue;
+        // The sizes the counts name: the ECC200 sizes within tolerance and
+        // the extension size counted exactly.
+        const bool named = IsExtensionSize(i) ? i == extension : withinTolerance;
+        if ((sweep == SizeSweep::Named && !named) || (sweep == SizeSweep::Others && named))
             continue;
         const double pitchAcross = across / a.columns, pitchDown = down / a.rows;
         // Modules under a pixel and a half cannot be sampled; pitches far
@@ -218,7 +227,7 @@ ReadStatus ReadState::DecodeResampled(int index, const sampling::SymbolImage& sy
                 return JudgeWithMargin(index, target.DataCodewords, read, decoded);
             });
         if (run.Accepted && strict &&
-            larger.Encloses({q[0], q[1], q[2], q[3]}, std::min(pitchAcross, pitchDown))) {
+            larger.Encloses({q[0], q[1], q[2], q[3]}, std::min(pitchAcross, pitchDown), largerSeen)) {
             record->SetError(ReadStatus::ModuleSizeError);
             return ReadStatus::ModuleSizeError;
         }

@@ -133,6 +133,28 @@ TEST(ReadAll, ReturnsEverySymbolOfASceneOnce)
     EXPECT_EQ(got, expected);
 }
 
+// A rack of sample tubes seen from below holds dozens of small symbols: the
+// detector must not stop after the first ten it locates.
+TEST(ReadAll, ReturnsTwentyFourSymbolsOfARack)
+{
+    const int across = 6, down = 4, cell = 90;
+    GreyImage image(across * cell, down * cell, 230);
+    std::vector<std::string> expected;
+    for (int i = 0; i < across * down; ++i) {
+        expected.push_back("R" + std::to_string(10 + i));
+        const BuiltSymbol s = BuildAsciiSymbol(expected.back(), 1);   // 12 x 12
+        PaintOptions o;
+        o.corners = PlaceSymbol(s.modules, {(i % across + 0.5) * cell, (i / across + 0.5) * cell}, 4, 17.0 * i);
+        PaintSymbol(image, s.modules, o);
+    }
+    GaussianBlur(image, 0.5);
+    const readtest::SceneRead read = readtest::ReadScene(image, {}, true);
+    std::vector<std::string> got = read.texts;
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+}
+
 TEST(ReadAll, EffortZeroAndOneReadAtMostOne)
 {
     std::vector<std::string> expected;

@@ -33,6 +33,18 @@ double UnbendColumn(double flat, int columns, double bendDegrees)
     return half + half * std::asin(s) / limit;
 }
 
+// How far (modules, along the columns of the flat frame) a cylinder seen
+// `tiltDegrees` off square-on shifts row points at bent column u: the depth
+// of the surface there, R (1 - cos angle), seen at the tilt.
+double RowShift(double u, int columns, double bendDegrees, double tiltDegrees)
+{
+    if (bendDegrees <= 0 || tiltDegrees == 0)
+        return 0;
+    const double half = 0.5 * columns, limit = Radians(bendDegrees);
+    const double radius = half / std::sin(limit);
+    return radius * (1 - std::cos((u - half) / half * limit)) * std::tan(Radians(tiltDegrees));
+}
+
 Homography Frame(const ModuleMatrix& m, const std::array<Point2, 4>& c)
 {
     return RectangleToQuad(m.columns, m.rows, {c[0], c[3], c[2], c[1]});
@@ -42,7 +54,8 @@ Homography Frame(const ModuleMatrix& m, const std::array<Point2, 4>& c)
 
 Point2 PaintedSymbol::ModuleCentre(int row, int column) const
 {
-    return frame.Apply({BendColumn(column + 0.5, columns, bendDegrees), row + 0.5});
+    const double u = column + 0.5;
+    return frame.Apply({BendColumn(u, columns, bendDegrees), row + 0.5 + RowShift(u, columns, bendDegrees, viewTiltDegrees)});
 }
 
 std::array<int, 2> FitOnCanvas(std::array<Point2, 4>& corners, double gapNear, double gapFar)
@@ -84,6 +97,7 @@ PaintedSymbol PaintSymbol(GreyImage& canvas, const ModuleMatrix& m, const PaintO
     painted.rows = m.rows;
     painted.columns = m.columns;
     painted.bendDegrees = o.bendDegrees;
+    painted.viewTiltDegrees = o.viewTiltDegrees;
     painted.frame = Frame(m, o.corners);
     const Homography toFrame = painted.frame.Inverse();
 
@@ -95,8 +109,9 @@ PaintedSymbol PaintSymbol(GreyImage& canvas, const ModuleMatrix& m, const PaintO
 
     // The painted area: the symbol and its quiet zone.
     double minX = canvas.width, minY = canvas.height, maxX = 0, maxY = 0;
-    for (Point2 p : {Point2{-q, -q}, Point2{m.columns + q, -q}, Point2{m.columns + q, m.rows + q},
-                     Point2{-q, m.rows + q}}) {
+    const double shift = std::abs(RowShift(0, m.columns, o.bendDegrees, o.viewTiltDegrees));
+    for (Point2 p : {Point2{-q, -q - shift}, Point2{m.columns + q, -q - shift}, Point2{m.columns + q, m.rows + q + shift},
+                     Point2{-q, m.rows + q + shift}}) {
         const Point2 image = painted.frame.Apply(p);
         minX = std::min(minX, image.x);
         minY = std::min(minY, image.y);
@@ -114,9 +129,10 @@ PaintedSymbol PaintSymbol(GreyImage& canvas, const ModuleMatrix& m, const PaintO
     // What one sample point shows: -1 outside the painted area, else 1 ink, 0 ground.
     auto sampleAt = [&](double x, double y) {
         const Point2 f = toFrame.Apply({x, y});
-        if (f.x < -q || f.y < -q || f.x > m.columns + q || f.y > m.rows + q)
+        const double u = UnbendColumn(f.x, m.columns, o.bendDegrees);
+        const double v = f.y - RowShift(u, m.columns, o.bendDegrees, o.viewTiltDegrees);
+        if (f.x < -q || v < -q || f.x > m.columns + q || v > m.rows + q)
             return -1;
-        const double u = UnbendColumn(f.x, m.columns, o.bendDegrees), v = f.y;
         const int column = static_cast<int>(std::floor(u)), row = static_cast<int>(std::floor(v));
         if (grow >= 0) {
             // Spread: any ink module within reach of the point covers it.

@@ -20,6 +20,12 @@ struct PaintOptions {
     // columns near the middle look wider than those near the left and right
     // edges. The angle is half the arc the symbol covers; 0 is flat.
     double bendDegrees = 0;
+    // The cylinder seen this far off square-on, tilted along its axis (a
+    // bottle photographed from above or below): the parts of the surface
+    // that turn away from the camera shift along the columns, so each row
+    // shows as an arc (a conic through the perspective), not a straight line.
+    // Needs a bend; 0 sees the cylinder square-on.
+    double viewTiltDegrees = 0;
     // Dark (ink) modules grow by this share of a module in total width and
     // height; negative values shrink them (ink loss).
     double inkSpread = 0;
@@ -35,6 +41,7 @@ struct PaintedSymbol {
     int rows = 0;
     int columns = 0;
     double bendDegrees = 0;
+    double viewTiltDegrees = 0;
     Homography frame;   // the flat frame: u, v in modules before the bend
 
     // Image position of the centre of module (row, column), the bend included.

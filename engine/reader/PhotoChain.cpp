@@ -1,0 +1,80 @@
+// Effort 2: the classic chain after the photo detector read nothing. The
+// chain reads a few pictures the detector cannot (ink loss that leaves every
+// dark module a dot of its own, strong bends), but its fallback fits the
+// timing sides of every plausible size of the table on every candidate it
+// rejected: on a picture where nothing reads that cost 30 to 400 ms where the
+// detector had spent one. So the chain gets a budget of its own, a small
+// multiple of the processor time the detector took (processor time: on a
+// loaded machine a wall-clock budget lost reads that the same work makes on
+// an idle one), and spends it where its reads came from
+// on the rendered classes: every read it made after the detector came from
+// the classic attempt or from a fallback size the chain's counts named (an
+// ECC200 size within tolerance, the extension size counted exactly). Those
+// run as each candidate comes; the fallback's other sizes wait until every
+// candidate had its attempt, and then go to the candidates that got furthest.
+#include <algorithm>
+
+#include "ReadState.h"
+
+namespace dm::reader {
+
+namespace {
+
+// The chain's budget: this many times the detector's processor time, never
+// less than kChainFloorMs (the detector's time on a small picture is a
+// fraction of a millisecond, the chain's first candidate costs about that).
+constexpr double kChainBudgetFactor = 4.0;
+constexpr double kChainFloorMs = 1.0;
+
+}  // namespace
+
+ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, double photoMilliseconds)
+{
+    const TimeLimit outer = limit;
+    limit = TimeLimit::Within(outer, std::max(kChainFloorMs, kChainBudgetFactor * photoMilliseconds));
+    deferResample = true;
+    deferred.clear();
+    deferredKeys.Clear();
+    ReadStatus status = Scan();
+    deferResample = false;
+    if (status != ReadStatus::Ok && status != ReadStatus::OutOfMemory && !limit.Expired())
+        status = ResampleDeferred();
+    const bool budgetSpent = limit.Expired();
+    limit = outer;
+    // The chain's own budget ending is no time-out of the read: the read
+    // failed as the detector saw it.
+    if (status == ReadStatus::TimedOut && budgetSpent && !outer.Expired()) {
+        record->SetError(photoStatus);
+        return photoStatus;
+    }
+    return status;
+}
+
+// The fallback's other sizes on the deferred candidates, those whose classic
+// attempt got furthest first (a size found before a pitch only, a pitch
+// before none), the finder's order among equals. A read refused as a piece
+// of a larger candidate looks only at the candidates located before its own,
+// as it would have right after its classic attempt.
+ReadStatus ReadState::ResampleDeferred()
+{
+    std::stable_sort(deferred.begin(), deferred.end(), [](const DeferredCandidate& a, const DeferredCandidate& b) {
+        return a.outcome.Progress > b.outcome.Progress;
+    });
+    ReadStatus last = ReadStatus::NoCodeFound;
+    for (const DeferredCandidate& d : deferred) {
+        if (limit.Expired())
+            return ReadStatus::TimedOut;
+        // The fallback starts from what the classic attempt measured.
+        samplerSettings = record->SamplerSettings();
+        Apply(d.outcome);
+        largerSeen = d.largerSeen;
+        last = Resample(d.candidate, d.status, SizeSweep::Others);
+        largerSeen = LargerCandidates::kCapacity;
+        // A read wrote the record; a time-out or a lack of memory ends the chain.
+        if (last == ReadStatus::Ok || last == ReadStatus::TimedOut || last == ReadStatus::OutOfMemory)
+            return last;
+    }
+    return last;
+}
+
+}  // namespace dm::reader
