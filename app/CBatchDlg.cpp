@@ -243,7 +243,8 @@ void CBatchDlg::ReadFile(QTreeWidgetItem* file, const QString& path, int edgeThr
     result.path = QFile::encodeName(path).toStdString();
     result.loaded = true;
     result.read = ReadOne(settings, start);
-    const bool zoomed = settings.zoom && view->ZoomX2();
+    // The view shows the picture as read: enlarged while Zoom image is ticked.
+    const bool zoomed = view->ApplyZoomProperty();
     qDeleteAll(file->takeChildren());
 
     // The entry dmread --csv writes for this file: a result for each symbol.

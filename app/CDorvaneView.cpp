@@ -164,20 +164,20 @@ bool CDorvaneView::ZoomX2()
     return true;
 }
 
-void CDorvaneView::ApplyZoomProperty()
+bool CDorvaneView::ApplyZoomProperty()
 {
     if (m_zoomImage) {
         if (m_zoom != 1 || m_image.IsEmpty() || m_image.bitsPerPixel < 8 || !CanZoom())
-            return;
+            return m_zoomedForRead;
         dorvane::DibImage loaded = m_image;
         if (ZoomX2()) {
             m_unzoomed = std::move(loaded);
             m_zoomedForRead = true;
         }
-        return;
+        return m_zoomedForRead;
     }
     if (!m_zoomedForRead)
-        return;
+        return false;
     // Unticked: the picture as loaded comes back, and everything drawn over
     // the enlarged one shrinks with it.
     const int factor = std::max(1, m_zoom);
@@ -202,6 +202,7 @@ void CDorvaneView::ApplyZoomProperty()
     m_zoom = 1;
     RefreshDisplay();
     update();
+    return false;
 }
 
 // ---- drawing ----------------------------------------------------------------

@@ -43,6 +43,10 @@ public:
     bool ZoomX2();
     // The enlarged image would stay within the pixel budget.
     bool CanZoom() const;
+    // Zoom image applies only while it is ticked: enlarges a fresh picture
+    // when it is, gives the picture as loaded back when it no longer is.
+    // Answers whether the image is now shown enlarged for the property.
+    bool ApplyZoomProperty();
     // Draws the image and the overlays onto the whole widget.
     void OnDraw(QPainter& painter);
     // Paints the client area grey once, until the next paint of the image.
@@ -144,9 +148,6 @@ private:
     class Busy;
     QSize ImageSize() const { return QSize(m_image.width, m_image.height); }
     void RefreshDisplay();
-    // Zoom image applies only while it is ticked: enlarges a fresh picture
-    // when it is, gives the picture as loaded back when it no longer is.
-    void ApplyZoomProperty();
     void DrawOutline(QPainter& painter, const CPoint* corners, int rows, int columns) const;
 
     CDorvaneDoc* m_doc;

@@ -492,6 +492,28 @@ private slots:
         QTRY_VERIFY(!f.frame.isVisible());
     }
 
+    // With Zoom image the batch reads the enlarged picture as dmread --zoom
+    // does (its figures in the picture's own pixels) and shows it enlarged;
+    // unticked, the next Read reads the picture as loaded.
+    void zoomImageInTheBatchAppliesOnlyWhileTicked()
+    {
+        Fixture f;
+        f.Add({f.images.Symbol(QStringLiteral("zoom.png"), dmtest::BuildAsciiSymbol("ZOOMED"))});
+        f.view.m_zoomImage = 1;
+        f.dlg.OnStartStop();
+        const QTreeWidgetItem* result = f.tree.topLevelItem(0)->child(0)->child(0);
+        QCOMPARE(result->text(0), QStringLiteral("Result = \"ZOOMED\""));
+        QCOMPARE(result->child(0)->text(0), QStringLiteral("Module Size = (7x7)"));
+        const int width = f.view.m_image.width;
+        QCOMPARE(f.view.m_zoom, 2);
+        QCOMPARE(f.view.m_found, 1);
+        f.view.m_zoomImage = 0;
+        f.view.OnRead();
+        QCOMPARE(f.view.m_image.width, width / 2);
+        QCOMPARE(f.view.m_zoom, 1);
+        QCOMPARE(f.view.m_found, 1);
+    }
+
     void removeAndSelection()
     {
         Fixture f;

@@ -523,6 +523,7 @@ private slots:
         QVERIFY2(prompts.shown.last().info.startsWith(QStringLiteral("Code size 0x0\nModule size 0x0\nAngle 0.0\n")),
                  qPrintable(prompts.shown.last().info));
     }
+
     // The outline is drawn on the symbol's outer module edges: where the
     // view draws each corner the read gives lies within half a pixel, on
     // average, of where the symbol's corner truly is (upright and turned).
