@@ -556,6 +556,36 @@ private slots:
                      qPrintable(QStringLiteral("%1 degrees: off by %2, %3").arg(degrees).arg(off.x()).arg(off.y())));
         }
     }
+    // The region of interest limits the read as the image view takes it,
+    // mirrored or not: a region around the symbol reads it, one beside it
+    // does not.
+    void regionLimitsTheRead()
+    {
+        for (bool mirror : {false, true}) {
+            ResultCatcher prompts;
+            CDorvaneDoc doc;
+            CDorvaneView view(&doc);
+            TestImages images;
+            dmtest::RenderOptions options;
+            options.moduleSize = 6;
+            options.mirror = mirror;
+            options.width = 400;
+            options.height = 200;
+            options.centre = dmtest::Point2{100, 100};
+            images.Save(QStringLiteral("region.png"),
+                        hard::ToQImage(dmtest::RenderSymbol(dmtest::BuildAsciiSymbol("REGION").modules, options).pixels));
+            QCOMPARE(view.LoadImageFile(images.Path(QStringLiteral("region.png"))), 0);
+            view.m_mirror = mirror;
+            // In the image view's coordinates x runs from the right edge under mirroring.
+            auto x = [mirror](int picture) { return mirror ? 400 - picture : picture; };
+            view.m_roi = {std::min(x(30), x(170)), 20, std::max(x(30), x(170)), 180};
+            view.OnRead();
+            QCOMPARE(prompts.shown.last().text, QStringLiteral("REGION"));
+            view.m_roi = {std::min(x(210), x(390)), 20, std::max(x(210), x(390)), 180};
+            view.OnRead();
+            QCOMPARE(view.m_found, 0);
+        }
+    }
 };
 
 QTEST_MAIN(ReadCommandTest)
