@@ -13,8 +13,10 @@
 #include "CommandIds.h"
 #include "DialogUnits.h"
 #include "FileFilters.h"
+#include "OutputLines.h"
 #include "Prompts.h"
 #include "ResultTexts.h"
+#include "ResultsFile.h"
 
 namespace {
 
@@ -183,6 +185,9 @@ void CBatchDlg::OnStartStop()
     m_startButton->setText(QStringLiteral("Stop"));
     m_running = 1;
     RunAll();
+    // Clicks made during the last read are handled while the button still
+    // says "Stop": a Stop meant for this run must not start the next one.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_startButton->setText(QStringLiteral("Start"));
     m_running = 0;
     if (m_closeAfterRun) {
@@ -196,7 +201,6 @@ void CBatchDlg::RunAll()
     CDorvaneView* view = m_pView;
     const int moduleSize = view->m_moduleSize;
     const int edgeThreshold = view->m_edgeThreshold;
-    CcDMCode code;
     view->FillGrey();
 
     for (int f = 0; f < m_tree->topLevelItemCount() && !m_stop; ++f) {
@@ -206,75 +210,76 @@ void CBatchDlg::RunAll()
             QTreeWidgetItem* file = folder->child(i);
             m_tree->setCurrentItem(file);
             m_tree->repaint();
-            if (view->LoadImageFile(folderText + u'/' + file->text(0)) < 0) {
-                SetItemImage(file, kFileRead, kFileRead);
-                continue;
-            }
-            if (view->m_zoomImage)
-                view->ZoomX2();
-            // The property rules both ways: a mirrored Read command earlier
-            // must not leave this run mirrored.
-            view->m_dib.SetMirror(view->m_mirror != 0, false);
-            qDeleteAll(file->takeChildren());
-
-            // Edge threshold and module size as the run started; the other
-            // properties as they are now.
-            dorvane::ReadOptions settings = view->Settings();
-            settings.edgeThreshold = edgeThreshold;
-            settings.moduleSize = moduleSize;
-            ReadOne(settings, code);
-
-            dorvane::ReadFigures figures;
-            figures.moduleSizeX = code.GetModuleSize().cx;
-            figures.moduleSizeY = code.GetModuleSize().cy;
-            figures.readTime = code.GetExecTime();
-            figures.angle = code.GetAngle();
-            figures.errorCount = code.GetErrorCount();
-            figures.minModuleSize = code.GetMinModuleSize();
-            figures.contrast = code.GetContrast();
-            const std::string text = code.GetText() ? code.GetText() : "";
-            const dorvane::BatchResult result = dorvane::MakeBatchResult(text, figures);
-            const bool decoded = result.text.has_value();
-            SetItemImage(file, decoded ? kFileRead : kFileNoRead, decoded ? kFileRead : kFileNoRead);
-
-            // The tree shows the text's characters; the results file keeps its bytes.
-            QTreeWidgetItem* resultItem = AddItem(
-                file, decoded ? QStringLiteral("Result = \"%1\"")
-                                    .arg(DecodedText(code.GetText(), code.GetTextLen(), code.GetFNC1()))
-                              : FromBytes(result.ResultLine()));
-            SetItemImage(resultItem, kResult, kResult);
-            if (decoded)
-                resultItem->setData(0, kDecodedRole, QByteArray::fromStdString(*result.text));
-            for (const std::string& detail : result.details)
-                SetItemImage(AddItem(resultItem, FromBytes(detail)), kFolder, kFolder);
-            file->setExpanded(true);
-            m_tree->repaint();
-
-            view->m_gridRows = code.GetSize().cy;
-            view->m_gridCols = code.GetSize().cx;
-            if (decoded)
-                code.GetCorners(view->m_corners);
-            else
-                for (CPoint& corner : view->m_corners)
-                    corner = {0, 0};
-            // Show each symbol found, outline and grid, as the Read command
-            // does, at once: the run dispatches no events after a success.
-            view->m_found = decoded ? 1 : 0;
-            view->repaint();
+            ReadFile(file, folderText + u'/' + file->text(0), edgeThreshold, moduleSize);
+            // Let the user reach the dialog (Stop) and the main window (its
+            // closing) after every picture, read or not.
+            if (!m_stop)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
     }
 }
 
-void CBatchDlg::ReadOne(const dorvane::ReadOptions& settings, CcDMCode& code)
+void CBatchDlg::ReadFile(QTreeWidgetItem* file, const QString& path, int edgeThreshold, int moduleSize)
 {
     CDorvaneView* view = m_pView;
-    settings.Apply(code);
-    // The whole image: a batch ignores the view's region of interest.
-    view->m_image.AttachTo(view->m_dib);
-    const int flags = view->m_reader.Read(&view->m_dib, &code);
-    // Let the user reach the dialog (Stop) and the main window between reads.
-    if (!(flags & 1) && !m_stop)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const dorvane::Clock::time_point start = dorvane::Clock::now();
+    QString reason;
+    if (view->LoadImageFile(path, &reason) < 0) {
+        // Not read: the file's own icon, and why in its tip. Results of an
+        // earlier run stay, as they are deleted only after a load.
+        SetItemImage(file, kCrossedOut, kCrossedOut);
+        file->setToolTip(0, reason.isEmpty() ? QStringLiteral("The file could not be loaded.") : reason);
+        return;
+    }
+    file->setToolTip(0, QString());
+
+    // Edge threshold and module size as the run started; the other
+    // properties as they are now. The read enlarges its own copy when Zoom
+    // image is set, as dmread --zoom does, so that both give the same figures.
+    dorvane::ReadOptions settings = view->Settings();
+    settings.edgeThreshold = edgeThreshold;
+    settings.moduleSize = moduleSize;
+    dorvane::FileResult result;
+    result.path = QFile::encodeName(path).toStdString();
+    result.loaded = true;
+    result.read = ReadOne(settings, start);
+    // The view shows the picture as read: enlarged while Zoom image is ticked.
+    const bool zoomed = view->ApplyZoomProperty();
+    qDeleteAll(file->takeChildren());
+
+    // The entry dmread --csv writes for this file: a result for each symbol.
+    const dorvane::BatchEntry entry = dorvane::CsvEntry(result);
+    const bool decoded = result.read.Decoded();
+    SetItemImage(file, decoded ? kFileRead : kFileNoRead, decoded ? kFileRead : kFileNoRead);
+    for (size_t k = 0; k < entry.results.size(); ++k) {
+        const dorvane::BatchResult& r = entry.results[k];
+        // The tree shows the text's characters; the results file keeps its bytes.
+        QString line = FromBytes(r.ResultLine());
+        if (r.text && k < result.read.symbols.size()) {
+            const dorvane::Symbol& symbol = result.read.symbols[k];
+            line = QStringLiteral("Result = \"%1\"")
+                       .arg(DecodedText(symbol.bytes.data(), int(symbol.bytes.size()), symbol.fnc1));
+        }
+        QTreeWidgetItem* resultItem = AddItem(file, line);
+        SetItemImage(resultItem, kResult, kResult);
+        if (r.text)
+            resultItem->setData(0, kDecodedRole, QByteArray::fromStdString(*r.text));
+        for (const std::string& detail : r.details)
+            SetItemImage(AddItem(resultItem, FromBytes(detail)), kFolder, kFolder);
+    }
+    file->setExpanded(true);
+    m_tree->repaint();
+
+    // Show each symbol found, outline and grid, as the Read command does.
+    view->ShowSymbols(result.read.symbols, zoomed ? 2 : 1);
+    view->repaint();
+}
+
+dorvane::ReadResult CBatchDlg::ReadOne(const dorvane::ReadOptions& settings, dorvane::Clock::time_point start)
+{
+    // The whole image: a batch ignores the view's region of interest. The
+    // time limit counts from before the file was loaded, as dmread's does.
+    return m_pView->m_symbolReader.Read(m_pView->m_image, settings, start);
 }
 
 // ---- results file -----------------------------------------------------------------
@@ -305,6 +310,17 @@ std::vector<dorvane::BatchEntry> CBatchDlg::Entries() const
     return entries;
 }
 
+QStringList CBatchDlg::FilePaths() const
+{
+    QStringList paths;
+    for (int f = 0; f < m_tree->topLevelItemCount(); ++f) {
+        const QTreeWidgetItem* folder = m_tree->topLevelItem(f);
+        for (int i = 0; i < folder->childCount(); ++i)
+            paths << folder->text(0) + u'/' + folder->child(i)->text(0);
+    }
+    return paths;
+}
+
 void CBatchDlg::OnSaveCsv()
 {
     const QString path =
@@ -312,13 +328,23 @@ void CBatchDlg::OnSaveCsv()
     if (path.isEmpty())
         return;
     m_csvName = QFileInfo(path).fileName();
+    // dmread's rule: never over one of the images in the list, never over a
+    // file that is not a results file (the save dialog's question about
+    // replacing a file does not say what the file is).
+    std::vector<std::string> inputs;
+    for (const QString& input : FilePaths())
+        inputs.push_back(QFile::encodeName(input).toStdString());
+    const std::string target = QFile::encodeName(path).toStdString();
+    std::string why = dorvane::CheckResultsTarget(target, inputs, false);
+    if (!why.empty()) {
+        Prompts::Current().Message(this, QMessageBox::Warning,
+                                   QStringLiteral("%1 was not written: %2.").arg(path, QString::fromStdString(why)));
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString reason;
-    std::string why;
-    const bool written = dorvane::WriteBatchResultsFile(QFile::encodeName(path).toStdString(), Entries(), &why);
-    reason = QString::fromStdString(why);
+    const bool written = dorvane::WriteBatchResultsFile(target, Entries(), &why);
     QApplication::restoreOverrideCursor();
     if (!written)
         Prompts::Current().Message(this, QMessageBox::Warning,
-                                   QStringLiteral("%1 could not be written: %2.").arg(path, reason));
+                                   QStringLiteral("%1 could not be written: %2.").arg(path, QString::fromStdString(why)));
 }

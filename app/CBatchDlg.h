@@ -7,12 +7,14 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "BatchResultsFile.h"
 #include "ReadOptions.h"
+#include "Reader.h"
+#include "Symbol.h"
 
-class CcDMCode;
 class CDorvaneView;
 class QPushButton;
 class QTreeWidget;
@@ -29,8 +31,9 @@ public:
         kResult = 3,
         kTextOnly = 4,
         kCrossedOut = 5,
-        kFileRead = 6,     // decoded, or could not be loaded
+        kFileRead = 6,     // decoded
         kFileNoRead = 7,   // read without a decoded text
+        // kCrossedOut: could not be loaded (the reason in the item's tip)
     };
     // Item data: the icon indices (normal, selected).
     static constexpr int kIconRole = Qt::UserRole;
@@ -46,8 +49,8 @@ public:
     void OnRemove();
     void OnStartStop();
     void OnSaveCsv();
-    // Reads the view's current image with code and the view's properties.
-    void ReadOne(const dorvane::ReadOptions& settings, CcDMCode& code);
+    // Reads the view's current image with the given settings (the whole image).
+    dorvane::ReadResult ReadOne(const dorvane::ReadOptions& settings, dorvane::Clock::time_point start);
     // Asks a run to end at its next check; with closeAfter, the main window
     // is closed once the run has returned.
     void RequestStop(bool closeAfter);
@@ -56,6 +59,8 @@ public:
 
     // The tree's content as the results file takes it.
     std::vector<dorvane::BatchEntry> Entries() const;
+    // The paths of the file items, in tree order.
+    QStringList FilePaths() const;
 
     CDorvaneView* m_pView;
     QVector<QPixmap> m_imageList;
@@ -82,6 +87,8 @@ private:
     void SetItemImage(QTreeWidgetItem* item, int normal, int selected);
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const QString& text);
     void RunAll();
+    // Loads and reads one file item's file and puts its results under it.
+    void ReadFile(QTreeWidgetItem* file, const QString& path, int edgeThreshold, int moduleSize);
 
     bool m_closeAfterRun = false;
 };

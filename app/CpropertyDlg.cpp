@@ -1,6 +1,8 @@
 #include "CpropertyDlg.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 #include "CommandIds.h"
 #include "DialogUnits.h"
 #include "Prompts.h"
+#include "ReadOptions.h"
 
 namespace {
 
@@ -59,6 +62,23 @@ CpropertyDlg::CpropertyDlg(QWidget* parent) : QDialog(parent)
     m_mirrorCheck = Check(this, 1016, QStringLiteral("Mirror"), 158, 66, 33);
     m_columnsEdit = Edit(this, 1004, 158, 85);
 
+    // The reader choice, in the free space below the properties, framed as
+    // a group of its own; the eleven properties keep their places, their
+    // labels and their tab order (the choice is taken by the mouse).
+    const dorvane::OptionSpec* effort = dorvane::FindOption("effort");
+    auto* reader = new QGroupBox(QStringLiteral("Reader"), this);
+    dlu::Place(reader, 0, 7, 119, 150, 35);
+    m_effortCombo = new QComboBox(this);
+    const char* const readers[] = {"Classic chain", "With second sampling", "Photographs, every symbol"};
+    for (long long e = effort->min; e <= effort->max && e < static_cast<long long>(std::size(readers)); ++e)
+        m_effortCombo->addItem(QString::fromLatin1(readers[e]), int(e));
+    m_effortCombo->setToolTip(QString::fromLatin1(effort->help));
+    dlu::Place(m_effortCombo, 1019, 12, 128, 100, 12);
+    m_tryHarderCheck = Check(this, 1020, QStringLiteral("Try harder"), 12, 142, 60);
+    m_tryHarderCheck->setToolTip(QString::fromLatin1(dorvane::FindOption("try_harder")->help));
+    m_effortCombo->setFocusPolicy(Qt::ClickFocus);
+    m_tryHarderCheck->setFocusPolicy(Qt::ClickFocus);
+
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     dlu::Place(ok, IDOK, 163, 120, 50, 14);
@@ -95,6 +115,8 @@ void CpropertyDlg::ShowMembers()
     m_disableEccCheck->setChecked(m_disableEcc != 0);
     m_mirrorCheck->setChecked(m_mirror != 0);
     m_columnsEdit->setText(QString::number(m_columns));
+    m_effortCombo->setCurrentIndex(std::max(0, m_effortCombo->findData(m_effort)));
+    m_tryHarderCheck->setChecked(m_tryHarder != 0);
 }
 
 bool CpropertyDlg::ReadInt(QLineEdit* edit, int& value, bool ranged, int min, int max)
@@ -116,20 +138,27 @@ bool CpropertyDlg::ReadInt(QLineEdit* edit, int& value, bool ranged, int min, in
     return true;
 }
 
+bool CpropertyDlg::ReadOption(QLineEdit* edit, int& value, const char* option)
+{
+    const dorvane::OptionSpec* spec = dorvane::FindOption(option);
+    return ReadInt(edit, value, true, int(spec->min), int(spec->max));
+}
+
 void CpropertyDlg::OnOK()
 {
     // Read into locals first: nothing changes until every field passes.
     int columns, moduleSize, rows, edgeThreshold, timeout, straightness, gap, adaptive;
-    if (!ReadInt(m_columnsEdit, columns, true, 0, 144) ||
-        !ReadInt(m_moduleSizeEdit, moduleSize, true, 2, 100) ||
-        !ReadInt(m_rowsEdit, rows, true, 0, 144) || !ReadInt(m_edgeThresholdEdit, edgeThreshold) ||
+    // The ranges checked are the reader options' own (the same as the
+    // dialog's documented ones); the other fields take any integer.
+    if (!ReadOption(m_columnsEdit, columns, "columns") || !ReadOption(m_moduleSizeEdit, moduleSize, "module_size") ||
+        !ReadOption(m_rowsEdit, rows, "rows") || !ReadInt(m_edgeThresholdEdit, edgeThreshold) ||
         !ReadInt(m_timeoutEdit, timeout))
         return;
     const int disableEcc = m_disableEccCheck->isChecked() ? 1 : 0;
     if (!ReadInt(m_straightnessEdit, straightness) || !ReadInt(m_gapEdit, gap))
         return;
     const int mirror = m_mirrorCheck->isChecked() ? 1 : 0;
-    if (!ReadInt(m_adaptiveEdit, adaptive, true, 0, 100))
+    if (!ReadOption(m_adaptiveEdit, adaptive, "adaptive"))
         return;
     const int zoomImage = m_zoomCheck->isChecked() ? 1 : 0;
 
@@ -144,5 +173,7 @@ void CpropertyDlg::OnOK()
     m_mirror = mirror;
     m_adaptive = adaptive;
     m_zoomImage = zoomImage;
+    m_effort = m_effortCombo->currentData().toInt();
+    m_tryHarder = m_tryHarderCheck->isChecked() ? 1 : 0;
     accept();
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 class CpropertyDlg : public QDialog {
@@ -28,6 +29,12 @@ public:
     int m_mirror = 0;
     int m_columns = 0;
     QCheckBox* m_zoomCheck = nullptr;
+    // Beyond the eleven properties: the reader (the effort, 0 the classic
+    // chain) and trying harder when nothing is read.
+    int m_effort = 0;
+    int m_tryHarder = 0;
+    QComboBox* m_effortCombo = nullptr;
+    QCheckBox* m_tryHarderCheck = nullptr;
 
     // OK: reads and checks the fields; closes only when all pass.
     void OnOK();
@@ -37,6 +44,8 @@ private:
     // Reads an integer field; shows the message, focuses the field and
     // answers false when it holds no integer or one outside [min, max].
     bool ReadInt(QLineEdit* edit, int& value, bool ranged = false, int min = 0, int max = 0);
+    // The same with the range of the reader option of that name.
+    bool ReadOption(QLineEdit* edit, int& value, const char* option);
 
     QLineEdit* m_edgeThresholdEdit;
     QLineEdit* m_moduleSizeEdit;

@@ -1,5 +1,7 @@
 #include "ResultTexts.h"
 
+#include <QStringList>
+
 #include <string_view>
 
 #include "TextCharset.h"
@@ -58,4 +60,38 @@ QString LoadFailedText(int result)
 {
     const unsigned code = static_cast<unsigned>(result);
     return QString::asprintf("Load image failed:\n%x - ", code) + ResultCodeText(code);
+}
+
+CSize ShownCodeSize(int rows, int columns)
+{
+    // The ECC200 rectangles; every other rectangle is an extension size.
+    static constexpr int kRectangles[][2] = {{8, 18}, {8, 32}, {12, 26}, {12, 36}, {16, 36}, {16, 48}};
+    if (rows == columns)
+        return {columns, rows};
+    for (const auto& r : kRectangles)
+        if (rows == r[0] && columns == r[1])
+            return {columns, rows};
+    return {rows, columns};
+}
+
+ReadTexts ReadTextsFor(const dorvane::ReadResult& result)
+{
+    ReadTexts out;
+    if (result.symbols.empty()) {
+        out.status = QString::fromStdString(result.report.empty() ? result.failure : result.report);
+        out.info = ReadInfoText(CSize{0, 0}, CSize{0, 0}, 0.0, result.figures.errorCount, 0, 0, 0);
+        return out;
+    }
+    out.status = QString::fromStdString(result.symbols.front().report);
+    QStringList texts;
+    QStringList infos;
+    for (const dorvane::Symbol& s : result.symbols) {
+        texts << DecodedText(s.bytes.data(), int(s.bytes.size()), s.fnc1);
+        const dorvane::StructuredAppend sa = s.structuredAppend.value_or(dorvane::StructuredAppend{});
+        infos << ReadInfoText(ShownCodeSize(s.rows, s.columns), CSize{s.figures.moduleSizeX, s.figures.moduleSizeY},
+                              s.figures.angle, s.errorCount, sa.position, sa.total, sa.fileId);
+    }
+    out.text = texts.join(u'\n');
+    out.info = infos.join(QStringLiteral("\n\n"));
+    return out;
 }

@@ -1,25 +1,38 @@
 #include "ViewMapping.h"
 
+#include <algorithm>
 #include <cmath>
+
+QRectF ImageRect(QSize client, QSize image)
+{
+    if (image.isEmpty() || client.isEmpty())
+        return QRectF(QPointF(0, 0), QSizeF(client));
+    const double scale =
+        std::min(double(client.width()) / image.width(), double(client.height()) / image.height());
+    const double width = image.width() * scale;
+    const double height = image.height() * scale;
+    return QRectF((client.width() - width) / 2, (client.height() - height) / 2, width, height);
+}
 
 QTransform ImageToWindow(QSize client, QSize image, bool mirror)
 {
-    const double sx = double(client.width()) / image.width();
-    const double sy = -double(client.height()) / image.height();
-    const double ox = mirror ? client.width() - 1 : 0;
-    const double oy = client.height() - 1;
-    return QTransform(mirror ? -sx : sx, 0, 0, sy, ox, oy);
+    const QRectF shown = ImageRect(client, image);
+    const double scale = image.isEmpty() ? 1.0 : shown.width() / image.width();
+    return QTransform(mirror ? -scale : scale, 0, 0, -scale, mirror ? shown.right() : shown.left(),
+                      shown.bottom());
+}
+
+QTransform OverlayToWindow(QSize client, QSize image, bool mirror)
+{
+    return QTransform::fromTranslate(0.5, 0.5) * ImageToWindow(client, image, mirror);
 }
 
 QPoint WindowToImage(QPoint window, QSize client, QSize image, bool mirror)
 {
-    const double cw = client.width();
-    const double ch = client.height();
-    const double fx = (mirror ? -window.x() : window.x()) * image.width() / cw;
-    const double fy = (window.y() - (ch - 1)) * image.height() / -ch;
-    int x = int(std::lround(fx));
-    const int y = int(std::lround(fy));
-    if (mirror)
-        x += image.width() - 1;
-    return QPoint(x, y);
+    bool invertible = false;
+    const QTransform toImage = ImageToWindow(client, image, mirror).inverted(&invertible);
+    if (!invertible)
+        return QPoint(0, 0);
+    const QPointF p = toImage.map(QPointF(window));
+    return QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
 }

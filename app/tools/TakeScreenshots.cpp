@@ -4,10 +4,12 @@
 //   dorvane_screenshots OUTDIR main IMAGE LEFT TOP RIGHT BOTTOM
 //   dorvane_screenshots OUTDIR read IMAGE [LEFT TOP RIGHT BOTTOM]
 //   dorvane_screenshots OUTDIR batch IMAGE...
+//   dorvane_screenshots OUTDIR properties IMAGE
 //
 // "main" loads an image and sets the region; "read" runs the Read command
 // with the grid on and shoots while the result dialog is up; "batch" runs a
-// batch over the images and shoots the finished tree.
+// batch over the images and shoots the finished tree; "properties" shoots
+// the Properties dialog over the image.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -71,7 +73,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
-        fprintf(stderr, "usage: dorvane_screenshots OUTDIR main|read|batch IMAGE...\n");
+        fprintf(stderr, "usage: dorvane_screenshots OUTDIR main|read|batch|properties IMAGE...\n");
         return 2;
     }
     const QDir out(args[0]);
@@ -104,11 +106,6 @@ int main(int argc, char** argv)
             return 1;
         region(3);
         view->OnShowGrid();
-        // The grid takes the symbol's size after the dialog closes; read once
-        // to learn it, then again for the picture.
-        shooter.path = out.filePath(QStringLiteral("scratch.png"));
-        view->OnRead();
-        QFile::remove(shooter.path);
         shooter.path = out.filePath(QStringLiteral("read-result.png"));
         view->OnRead();
         return shooter.ok && view->m_found ? 0 : 1;
@@ -129,6 +126,13 @@ int main(int argc, char** argv)
         }
         batch.OnStartStop();
         return Shoot(out.filePath(QStringLiteral("batch-test.png")), {&frame, &batch}) ? 0 : 1;
+    }
+    if (mode == QLatin1String("properties")) {
+        if (view->LoadImageFile(args[2]) < 0)
+            return 1;
+        shooter.path = out.filePath(QStringLiteral("properties.png"));
+        view->OnProperties();
+        return shooter.ok ? 0 : 1;
     }
     return 2;
 }

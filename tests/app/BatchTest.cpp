@@ -127,7 +127,7 @@ private slots:
         const QTreeWidgetItem* corpus = f.tree.topLevelItem(0);
         const QTreeWidgetItem* examples = f.tree.topLevelItem(1);
         const QTreeWidgetItem* unloadable = corpus->child(1);
-        QCOMPARE(f.Icons(unloadable), (QList<int>{6, 6}));
+        QCOMPARE(f.Icons(unloadable), (QList<int>{5, 5}));
         QCOMPARE(unloadable->childCount(), 0);
 
         const QRegularExpression detail(QStringLiteral(
@@ -331,6 +331,187 @@ private slots:
         QCOMPARE(folder->child(1)->childCount(), 0);  // the run ended before it
         QVERIFY(f.frame.isVisible());                 // closes once the run has returned
         QTRY_VERIFY(!f.frame.isVisible());
+    }
+
+    // Save csv never writes over one of the images in the list, nor over a
+    // file that is not a results file, whatever the save dialog asked; a
+    // results file is replaced. The refused file stays as it was.
+    void saveRefusesImagesAndForeignFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("an image in the list") << "victim.png" << QByteArray() << false;
+        QTest::newRow("notes") << "notes.txt" << QByteArray("my notes, keep them\n") << false;
+        QTest::newRow("an earlier results file") << "old.csv" << QByteArray("\"/a\",\"b.png\",\r\n") << true;
+        QTest::newRow("a new file") << "new.csv" << QByteArray() << true;
+    }
+    void saveRefusesImagesAndForeignFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, written);
+        Fixture f;
+        const QString victim = f.images.Grey(QStringLiteral("victim.png"), 30, 30);
+        f.Add({victim});
+        f.dlg.OnStartStop();
+        const QString target = f.images.Path(name);
+        if (!contents.isEmpty()) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        QFile before(target);
+        const QByteArray old = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+        before.close();
+        f.prompts.saveAnswers << target;
+        f.dlg.OnSaveCsv();
+        QFile after(target);
+        const QByteArray now = after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray();
+        if (written) {
+            QVERIFY(f.prompts.messages.isEmpty());
+            QVERIFY2(now.startsWith("\"" + QFileInfo(victim).absolutePath().toLocal8Bit() + "/\",\"victim.png\",Result , No Read,"),
+                     now.constData());
+        } else {
+            QCOMPARE(f.prompts.messages.size(), 1);
+            QVERIFY2(f.prompts.messages.first().startsWith(target + " was not written: "),
+                     qPrintable(f.prompts.messages.first()));
+            QCOMPARE(now, old);
+        }
+    }
+
+    // Texts whose data hold NUL bytes (first or inside) stay whole: in the
+    // tree (a read, not "No Read"), its item data and the results file.
+    void textWithNulBytesStaysWhole_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("NUL first") << QByteArray("\0ABC", 4);
+        QTest::newRow("NUL inside") << QByteArray("AB\0CD", 5);
+    }
+    void textWithNulBytesStaysWhole()
+    {
+        QFETCH(QByteArray, text);
+        Fixture f;
+        std::vector<std::uint8_t> codewords;
+        for (char c : text)
+            codewords.push_back(std::uint8_t(std::uint8_t(c) + 1));   // ASCII encodation
+        f.images.Symbol(QStringLiteral("nul.png"), dmtest::BuildSymbol(dmtest::SmallestSizeFor(int(codewords.size())), codewords));
+        f.Add({f.images.Path(QStringLiteral("nul.png"))});
+        f.dlg.OnStartStop();
+        const QTreeWidgetItem* file = f.tree.topLevelItem(0)->child(0);
+        QCOMPARE(f.Icons(file), (QList<int>{6, 6}));
+        const QTreeWidgetItem* result = file->child(0);
+        QCOMPARE(result->data(0, CBatchDlg::kDecodedRole).toByteArray(), text);
+        QCOMPARE(result->text(0), "Result = \"" + QString::fromLatin1(text) + "\"");
+        const QByteArray csv = f.Save();
+        QVERIFY2(csv.contains(",Result , \"" + text + "\",Module Size , ("), csv.constData());
+    }
+
+    // A file that gives no picture (not an image, cut short, empty) is not
+    // marked read: it gets the crossed-out page and the reason in its tip,
+    // and the results file names it without results.
+    void unloadableFilesAreNotMarkedRead()
+    {
+        Fixture f;
+        const QString text = f.images.NotAnImage(QStringLiteral("notes.png"));
+        const QString good = f.images.Grey(QStringLiteral("good.png"), 40, 40);
+        QFile source(good);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray png = source.readAll();
+        const QString cut = f.images.Path(QStringLiteral("cut.png"));
+        QFile cutFile(cut);
+        QVERIFY(cutFile.open(QIODevice::WriteOnly));
+        cutFile.write(png.left(png.size() / 2));
+        cutFile.close();
+        const QString empty = f.images.Path(QStringLiteral("empty.png"));
+        QFile emptyFile(empty);
+        QVERIFY(emptyFile.open(QIODevice::WriteOnly));
+        emptyFile.close();
+        f.Add({text, cut, empty, good});
+        f.dlg.OnStartStop();
+        const QTreeWidgetItem* folder = f.tree.topLevelItem(0);
+        for (int i = 0; i < 3; ++i) {
+            const QTreeWidgetItem* file = folder->child(i);
+            QCOMPARE(f.Icons(file), (QList<int>{CBatchDlg::kCrossedOut, CBatchDlg::kCrossedOut}));
+            QVERIFY(!file->toolTip(0).isEmpty());
+            QCOMPARE(file->childCount(), 0);
+        }
+        QCOMPARE(f.Icons(folder->child(3)), (QList<int>{7, 7}));
+        QVERIFY(folder->child(3)->toolTip(0).isEmpty());
+        const QString csv = QString::fromLatin1(f.Save());
+        QVERIFY2(csv.contains(QStringLiteral("\"cut.png\",\r\n")), qPrintable(csv));
+    }
+
+    // Stop ends a run of successful reads after the picture being read, and
+    // a click made during the last read is never acted on after the run.
+    void stopDuringSuccessfulReadsEndsTheRun()
+    {
+        Fixture f;
+        QStringList paths;
+        for (const char* text : {"ONE", "TWO", "THREE"})
+            paths << f.images.Symbol(QString::fromLatin1(text) + ".png", dmtest::BuildAsciiSymbol(text));
+        f.Add(paths);
+        QTimer::singleShot(0, f.dlg.m_startButton, &QPushButton::click);
+        f.dlg.OnStartStop();
+        const QTreeWidgetItem* folder = f.tree.topLevelItem(0);
+        QCOMPARE(folder->child(0)->childCount(), 1);
+        QCOMPARE(f.Icons(folder->child(0)), (QList<int>{6, 6}));
+        QCOMPARE(folder->child(1)->childCount(), 0);
+        QCOMPARE(f.dlg.m_startButton->text(), QStringLiteral("Start"));
+
+        // One picture: the click comes during its read; the run ends and
+        // nothing starts again afterwards.
+        Fixture g;
+        g.Add({paths[2]});
+        QTimer::singleShot(0, g.dlg.m_startButton, &QPushButton::click);
+        g.dlg.OnStartStop();
+        const QTreeWidgetItem* single = g.tree.topLevelItem(0)->child(0);
+        QCOMPARE(single->childCount(), 1);
+        single->child(0)->setData(0, Qt::UserRole + 10, QStringLiteral("first run"));
+        QTest::qWait(50);
+        QCOMPARE(g.dlg.m_running, 0);
+        QCOMPARE(g.dlg.m_startButton->text(), QStringLiteral("Start"));
+        QCOMPARE(single->child(0)->data(0, Qt::UserRole + 10).toString(), QStringLiteral("first run"));
+    }
+
+    // Closing the main window during a run of successful reads ends the run
+    // after the picture being read, then the window closes.
+    void closingTheWindowStopsSuccessfulReads()
+    {
+        Fixture f;
+        f.frame.show();
+        QStringList paths;
+        for (const char* text : {"ONE", "TWO", "THREE"})
+            paths << f.images.Symbol(QString::fromLatin1(text) + ".png", dmtest::BuildAsciiSymbol(text));
+        f.Add(paths);
+        QTimer::singleShot(0, &f.frame, [&f] { f.frame.close(); });
+        f.dlg.OnStartStop();
+        const QTreeWidgetItem* folder = f.tree.topLevelItem(0);
+        QCOMPARE(folder->child(0)->childCount(), 1);
+        QCOMPARE(folder->child(1)->childCount(), 0);
+        QTRY_VERIFY(!f.frame.isVisible());
+    }
+
+    // With Zoom image the batch reads the enlarged picture as dmread --zoom
+    // does (its figures in the picture's own pixels) and shows it enlarged;
+    // unticked, the next Read reads the picture as loaded.
+    void zoomImageInTheBatchAppliesOnlyWhileTicked()
+    {
+        Fixture f;
+        f.Add({f.images.Symbol(QStringLiteral("zoom.png"), dmtest::BuildAsciiSymbol("ZOOMED"))});
+        f.view.m_zoomImage = 1;
+        f.dlg.OnStartStop();
+        const QTreeWidgetItem* result = f.tree.topLevelItem(0)->child(0)->child(0);
+        QCOMPARE(result->text(0), QStringLiteral("Result = \"ZOOMED\""));
+        QCOMPARE(result->child(0)->text(0), QStringLiteral("Module Size = (7x7)"));
+        const int width = f.view.m_image.width;
+        QCOMPARE(f.view.m_zoom, 2);
+        QCOMPARE(f.view.m_found, 1);
+        f.view.m_zoomImage = 0;
+        f.view.OnRead();
+        QCOMPARE(f.view.m_image.width, width / 2);
+        QCOMPARE(f.view.m_zoom, 1);
+        QCOMPARE(f.view.m_found, 1);
     }
 
     void removeAndSelection()

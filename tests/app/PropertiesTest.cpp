@@ -75,7 +75,7 @@ private slots:
                              IDCANCEL, 1000};
         for (size_t i = 0; i + 1 < std::size(order); ++i) {
             QWidget* next = dlu::Control(&d, order[i])->nextInFocusChain();
-            while (next->focusPolicy() == Qt::NoFocus)
+            while (!(next->focusPolicy() & Qt::TabFocus))   // what Tab skips
                 next = next->nextInFocusChain();
             QCOMPARE(next->property("controlId").toInt(), order[i + 1]);
         }
@@ -156,7 +156,7 @@ private slots:
     {
         QTest::addColumn<QString>("rows");
         QTest::addColumn<QString>("columns");
-        QTest::addColumn<QString>("codeSize");  // as the result dialog shows it: columns x rows
+        QTest::addColumn<QString>("codeSize");  // as the reader's record holds it: columns x rows
         QTest::newRow("8 x 48") << "8" << "48" << "48x8";
         QTest::newRow("8 x 144") << "8" << "144" << "144x8";
         QTest::newRow("26 x 40") << "26" << "40" << "40x26";
@@ -185,8 +185,9 @@ private slots:
             info = dlu::Control<QLabel>(&d, 1009)->text();
             return int(QDialog::Accepted);
         };
-        f.view.OnRead();  // nothing loaded: the read fails, the size stays
-        QVERIFY2(info.startsWith(QStringLiteral("Code size %1\n").arg(codeSize)), qPrintable(info));
+        f.view.OnRead();  // nothing loaded: the read fails, the reader keeps the size
+        // A failed read names no size it did not find.
+        QVERIFY2(info.startsWith(QStringLiteral("Code size 0x0\nModule size 0x0\n")), qPrintable(info));
         const CSize size = f.view.m_code.GetSize();
         QCOMPARE(QStringLiteral("%1x%2").arg(size.cx).arg(size.cy), codeSize);
     }

@@ -18,6 +18,9 @@
 #include "ResultTexts.h"
 #include "TestImages.h"
 #include "ViewMapping.h"
+#include "HardPictures.h"
+#include "ImageLoader.h"
+#include "Reader.h"
 #include "support/SymbolBuilder.h"
 #include "support/SymbolRenderer.h"
 
@@ -187,7 +190,7 @@ private slots:
 
         // The outline is drawn in red where the mapping puts corner 1.
         const QImage shot = view.grab().toImage();
-        const QPoint c1 = ImageToWindow(view.size(), QSize(view.m_image.width, view.m_image.height), false)
+        const QPoint c1 = OverlayToWindow(view.size(), QSize(view.m_image.width, view.m_image.height), false)
                               .map(QPointF(view.m_corners[1].x, view.m_corners[1].y)).toPoint();
         bool red = false;
         for (int dy = -2; dy <= 2; ++dy)
@@ -325,7 +328,7 @@ private slots:
                                                 symbol)),
                  0);
         view.OnRead();
-        QCOMPARE(std::string(view.m_code.GetText()), std::string("]d4\\000026G\xC3\xA9"));
+        QCOMPARE(view.m_lastRead.symbols.at(0).bytes, std::string("]d4\\000026G\xC3\xA9"));
         QCOMPARE(prompts.shown.value(0).text, QStringLiteral("G\u00e9"));
     }
 
@@ -383,6 +386,205 @@ private slots:
         view.OnZoomX2();
         view.OnRead();
         QCOMPARE(view.m_image.width, 80);
+    }
+    // Zoom image applies only while it is ticked: unticked, the next read
+    // reads the picture as loaded (modules of 7, not 14 pixels).
+    void zoomImageAppliesOnlyWhileTicked()
+    {
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        TestImages images;
+        dmtest::RenderedSymbol symbol;
+        QCOMPARE(view.LoadImageFile(SymbolImage(images, QStringLiteral("z.png"), dmtest::BuildAsciiSymbol("ZOOM"), symbol)), 0);
+        const int width = view.m_image.width;
+        view.m_zoomImage = 1;
+        view.OnRead();
+        QCOMPARE(view.m_image.width, 2 * width);
+        QVERIFY2(prompts.shown.last().info.contains(QStringLiteral("Module size 14x14")), qPrintable(prompts.shown.last().info));
+        view.m_zoomImage = 0;
+        view.OnRead();
+        QCOMPARE(view.m_image.width, width);
+        QCOMPARE(view.m_zoom, 1);
+        QCOMPARE(prompts.shown.last().text, QStringLiteral("ZOOM"));
+        QVERIFY2(prompts.shown.last().info.contains(QStringLiteral("Module size 7x7")), qPrintable(prompts.shown.last().info));
+        for (int k = 0; k < 4; ++k)
+            QVERIFY(std::abs(view.m_corners[k].x - symbol.corners[k].x) <= 4);
+    }
+
+    // With Zoom image the whole-image region still covers the whole enlarged
+    // picture, so the Read command reads what the read library (dmread
+    // --zoom) reads in the same picture.
+    void zoomedWholeImageRegionReadsAsTheReadLibrary()
+    {
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        TestImages images;
+        QStringList paths;
+        for (const hard::Picture& picture : hard::Write(images))
+            paths << images.Path(picture.name);
+        for (const QString& path : paths) {
+            dorvane::DibImage loaded;
+            QCOMPARE(dorvane::LoadImageFile(path, loaded), 0);
+            QCOMPARE(view.LoadImageFile(path), 0);
+            view.ResetRegion();
+            view.m_zoomImage = 1;
+            const dorvane::ReadResult expected = dorvane::Read(loaded, view.Settings());   // zoom included
+            view.OnRead();
+            const CRect roi = view.m_roi;
+            QCOMPARE(QList<int>({roi.left, roi.top, roi.right, roi.bottom}),
+                     QList<int>({0, 0, 2 * loaded.width - 1, 2 * loaded.height - 1}));
+            const CRect engine = view.m_dib.GetRoi();
+            QCOMPARE(engine.right, 2 * loaded.width - 1);
+            QCOMPARE(view.m_found, expected.Decoded() ? 1 : 0);
+            if (expected.Decoded())
+                QCOMPARE(prompts.shown.last().text, QString::fromStdString(expected.symbols.front().text));
+        }
+    }
+
+    // The grid counts are the symbol's just read, before the view repaints
+    // (the dialog is up then), also after a failed read.
+    void gridCountsAreTheSymbolJustRead()
+    {
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        view.resize(300, 300);
+        view.m_showGrid = 1;
+        TestImages images;
+        dmtest::RenderedSymbol symbol;
+        QList<int> countsShown;
+        prompts.onExec = [&](QDialog&) {
+            countsShown << view.m_gridRows << view.m_gridCols << view.m_found;
+            return int(QDialog::Accepted);
+        };
+        const QString big = SymbolImage(images, QStringLiteral("big.png"), dmtest::BuildAsciiSymbol("A LONGER TEXT FOR 24", 7), symbol);
+        const QString small = SymbolImage(images, QStringLiteral("small.png"), dmtest::BuildAsciiSymbol("EIGHTEEN", 4), symbol);
+        QCOMPARE(view.LoadImageFile(big), 0);
+        view.OnRead();
+        QCOMPARE(view.LoadImageFile(images.Grey(QStringLiteral("blank.png"), 60, 60)), 0);
+        view.OnRead();
+        QCOMPARE(view.LoadImageFile(small), 0);
+        view.ResetRegion();   // the blank picture's region would cut the symbol off
+        view.OnRead();
+        QCOMPARE(countsShown, (QList<int>{24, 24, 1, 0, 0, 0, 18, 18, 1}));
+    }
+
+    // Sizes as the result dialog names them: the engine's columns x rows
+    // for the ECC200 sizes (as documented), the extension sizes by their
+    // names, rows x columns.
+    void codeSizeNames_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("square") << 16 << 16 << "16x16";
+        QTest::newRow("ECC200 rectangle") << 8 << 18 << "18x8";
+        QTest::newRow("ECC200 16 x 48") << 16 << 48 << "48x16";
+        QTest::newRow("DMRE 8 x 48") << 8 << 48 << "8x48";
+        QTest::newRow("DMRE 26 x 40") << 26 << 40 << "26x40";
+    }
+    void codeSizeNames()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(QString, shown);
+        const CSize size = ShownCodeSize(rows, columns);
+        QCOMPARE(QStringLiteral("%1x%2").arg(size.cx).arg(size.cy), shown);
+    }
+
+    // A DMRE read by the photo reader is named 8x48; a failed read names
+    // no size and no module size, even with a size forced.
+    void readSizesAreOnlyThoseFound()
+    {
+        ResultCatcher prompts;
+        CDorvaneDoc doc;
+        CDorvaneView view(&doc);
+        TestImages images;
+        dmtest::RenderOptions options;
+        options.moduleSize = 6;
+        options.quietZone = 4;
+        images.Save(QStringLiteral("dmre.png"), hard::Rendered("DMRE 8 BY 48", hard::kDmre8x48, options));
+        QCOMPARE(view.LoadImageFile(images.Path(QStringLiteral("dmre.png"))), 0);
+        view.m_effort = 2;
+        view.OnRead();
+        QCOMPARE(prompts.shown.last().text, QStringLiteral("DMRE 8 BY 48"));
+        QVERIFY2(prompts.shown.last().info.startsWith(QStringLiteral("Code size 8x48\nModule size 6x6\n")),
+                 qPrintable(prompts.shown.last().info));
+        QCOMPARE(view.m_gridRows, 8);
+        QCOMPARE(view.m_gridCols, 48);
+
+        view.m_effort = 0;
+        view.m_rows = 12;
+        view.m_columns = 12;
+        QCOMPARE(view.LoadImageFile(images.Grey(QStringLiteral("blank.png"), 64, 64)), 0);
+        view.OnRead();
+        QVERIFY2(prompts.shown.last().info.startsWith(QStringLiteral("Code size 0x0\nModule size 0x0\nAngle 0.0\n")),
+                 qPrintable(prompts.shown.last().info));
+    }
+
+    // The outline is drawn on the symbol's outer module edges: where the
+    // view draws each corner the read gives lies within half a pixel, on
+    // average, of where the symbol's corner truly is (upright and turned).
+    void outlineIsDrawnOnTheModuleEdges()
+    {
+        for (double degrees : {0.0, 90.0, 180.0, 270.0, 10.0}) {
+            ResultCatcher prompts;
+            CDorvaneDoc doc;
+            CDorvaneView view(&doc);
+            TestImages images;
+            dmtest::RenderOptions options;
+            options.moduleSize = 8;
+            options.quietZone = 4;
+            options.rotationDegrees = degrees;
+            dmtest::RenderedSymbol symbol = dmtest::RenderSymbol(dmtest::BuildAsciiSymbol("EDGES").modules, options);
+            images.Save(QStringLiteral("edges.png"), hard::ToQImage(symbol.pixels));
+            QCOMPARE(view.LoadImageFile(images.Path(QStringLiteral("edges.png"))), 0);
+            view.OnRead();
+            QCOMPARE(view.m_found, 1);
+            const QSize image(view.m_image.width, view.m_image.height);
+            const QSize window = image * 4;
+            QPointF off;
+            for (int k = 0; k < 4; ++k) {
+                const QPointF drawn = OverlayToWindow(window, image, false).map(QPointF(view.m_corners[k].x, view.m_corners[k].y));
+                const QPointF truly = ImageToWindow(window, image, false)
+                                          .map(QPointF(symbol.corners[size_t(k)].x, symbol.corners[size_t(k)].y));
+                off += (drawn - truly) / 4.0 / 4.0;   // mean, in image pixels
+            }
+            QVERIFY2(std::abs(off.x()) <= 0.5 && std::abs(off.y()) <= 0.5,
+                     qPrintable(QStringLiteral("%1 degrees: off by %2, %3").arg(degrees).arg(off.x()).arg(off.y())));
+        }
+    }
+    // The region of interest limits the read as the image view takes it,
+    // mirrored or not: a region around the symbol reads it, one beside it
+    // does not.
+    void regionLimitsTheRead()
+    {
+        for (bool mirror : {false, true}) {
+            ResultCatcher prompts;
+            CDorvaneDoc doc;
+            CDorvaneView view(&doc);
+            TestImages images;
+            dmtest::RenderOptions options;
+            options.moduleSize = 6;
+            options.mirror = mirror;
+            options.width = 400;
+            options.height = 200;
+            options.centre = dmtest::Point2{100, 100};
+            images.Save(QStringLiteral("region.png"),
+                        hard::ToQImage(dmtest::RenderSymbol(dmtest::BuildAsciiSymbol("REGION").modules, options).pixels));
+            QCOMPARE(view.LoadImageFile(images.Path(QStringLiteral("region.png"))), 0);
+            view.m_mirror = mirror;
+            // In the image view's coordinates x runs from the right edge under mirroring.
+            auto x = [mirror](int picture) { return mirror ? 400 - picture : picture; };
+            view.m_roi = {std::min(x(30), x(170)), 20, std::max(x(30), x(170)), 180};
+            view.OnRead();
+            QCOMPARE(prompts.shown.last().text, QStringLiteral("REGION"));
+            view.m_roi = {std::min(x(210), x(390)), 20, std::max(x(210), x(390)), 180};
+            view.OnRead();
+            QCOMPARE(view.m_found, 0);
+        }
     }
 };
 

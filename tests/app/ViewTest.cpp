@@ -152,12 +152,13 @@ private slots:
         QTest::addColumn<bool>("mirror");
         QTest::addColumn<QPoint>("image");
         QTest::addColumn<QPointF>("window");
-        // 200 x 100 image in a 400 x 300 client area.
-        QTest::newRow("origin") << false << QPoint(0, 0) << QPointF(0, 299);
-        QTest::newRow("far corner") << false << QPoint(200, 100) << QPointF(400, -1);
-        QTest::newRow("inside") << false << QPoint(50, 25) << QPointF(100, 224);
-        QTest::newRow("mirrored origin") << true << QPoint(0, 0) << QPointF(399, 299);
-        QTest::newRow("mirrored inside") << true << QPoint(50, 25) << QPointF(299, 224);
+        // 200 x 100 image in a 400 x 300 client area: shown 400 x 200 at its
+        // own aspect ratio, 50 pixels of ground above and below.
+        QTest::newRow("origin") << false << QPoint(0, 0) << QPointF(0, 250);
+        QTest::newRow("far corner") << false << QPoint(200, 100) << QPointF(400, 50);
+        QTest::newRow("inside") << false << QPoint(50, 25) << QPointF(100, 200);
+        QTest::newRow("mirrored origin") << true << QPoint(0, 0) << QPointF(400, 250);
+        QTest::newRow("mirrored inside") << true << QPoint(50, 25) << QPointF(300, 200);
     }
     void imageToWindowMapping()
     {
@@ -173,13 +174,13 @@ private slots:
         QTest::addColumn<bool>("mirror");
         QTest::addColumn<QPoint>("window");
         QTest::addColumn<QPoint>("image");
-        QTest::newRow("bottom left") << false << QPoint(0, 299) << QPoint(0, 0);
-        QTest::newRow("top right") << false << QPoint(399, 0) << QPoint(200, 100);
-        QTest::newRow("rounds to nearest") << false << QPoint(101, 223) << QPoint(51, 25);
-        // Under mirroring the unmirrored origin is used and width - 1 added.
-        QTest::newRow("mirrored left edge") << true << QPoint(0, 299) << QPoint(199, 0);
-        QTest::newRow("mirrored right edge") << true << QPoint(399, 0) << QPoint(-1, 100);
-        QTest::newRow("mirrored inside") << true << QPoint(100, 224) << QPoint(149, 25);
+        QTest::newRow("bottom left") << false << QPoint(0, 250) << QPoint(0, 0);
+        QTest::newRow("top right") << false << QPoint(400, 50) << QPoint(200, 100);
+        QTest::newRow("inside") << false << QPoint(102, 202) << QPoint(51, 24);
+        QTest::newRow("on the ground above") << false << QPoint(10, 10) << QPoint(5, 120);
+        QTest::newRow("mirrored left edge") << true << QPoint(0, 250) << QPoint(200, 0);
+        QTest::newRow("mirrored right edge") << true << QPoint(400, 50) << QPoint(0, 100);
+        QTest::newRow("mirrored inside") << true << QPoint(100, 200) << QPoint(150, 25);
     }
     void windowToImageMapping()
     {
@@ -308,7 +309,7 @@ private slots:
             f.view.m_mirror = mirror;
             f.view.m_roi = {20, 10, 60, 40};
             const QImage shot = f.view.grab().toImage();
-            const QTransform map = ImageToWindow(f.view.size(), QSize(100, 50), mirror);
+            const QTransform map = OverlayToWindow(f.view.size(), QSize(100, 50), mirror);
             auto greenNear = [&shot](QPointF at) {
                 for (int dy = -2; dy <= 2; ++dy)
                     for (int dx = -2; dx <= 2; ++dx)
@@ -340,7 +341,7 @@ private slots:
         f.view.m_showGrid = 1;
         auto redAt = [&f](int x, int y) {
             const QImage shot = f.view.grab().toImage();
-            const QPoint w = ImageToWindow(f.view.size(), QSize(100, 100), false)
+            const QPoint w = OverlayToWindow(f.view.size(), QSize(100, 100), false)
                                  .map(QPointF(x, y)).toPoint();
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
@@ -423,8 +424,9 @@ private slots:
             QVERIFY(shot.pixel(i, 78) != qRgb(0, 0, 0));
         }
         // The outline is drawn where the doubled corners are, not at half size.
-        const QTransform map = ImageToWindow(f.view.size(), QSize(80, 80), false);
-        QCOMPARE(shot.pixel(map.map(QPointF(35, 10)).toPoint()), qRgb(255, 0, 0));
+        const QTransform map = OverlayToWindow(f.view.size(), QSize(80, 80), false);
+        const QPointF side = map.map(QPointF(35, 10));   // through the pixel centres
+        QCOMPARE(shot.pixel(int(side.x()), int(side.y())), qRgb(255, 0, 0));
         QVERIFY(shot.pixel(map.map(QPointF(17, 5)).toPoint()) != qRgb(255, 0, 0));
     }
 
@@ -442,6 +444,42 @@ private slots:
                  QStringList(2, QStringLiteral("Zooming of indexed images (<8 bit) is not supported")));
         QCOMPARE(f.view.m_image.width, 40);
         QCOMPARE(f.view.m_zoom, 1);
+    }
+    // Zoom X2 refuses to make the picture larger than the pixel budget (what
+    // dmread reads at most) and says so; the region that covers the whole
+    // image still covers it after an enlargement.
+    void zoomStaysWithinThePixelBudget()
+    {
+        Fixture f;
+        FakePrompts prompts;
+        QVERIFY(f.view.m_image.Create(5001, 5000, 8));
+        f.view.OnZoomX2();
+        QCOMPARE(f.view.m_image.width, 5001);
+        QCOMPARE(f.view.m_zoom, 1);
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.messages.first().contains(QStringLiteral("10002 x 10000")), qPrintable(prompts.messages.first()));
+
+        f.Load(100, 50);
+        f.view.ResetRegion();
+        f.view.OnZoomX2();
+        QCOMPARE(Rect(f.view.m_roi), QStringLiteral("(0, 0, 199, 99)"));
+        QCOMPARE(prompts.messages.size(), 1);
+    }
+    // The picture keeps its aspect ratio: a square image in a wide window is
+    // shown square, centred, the window's ground on both sides.
+    void pictureKeepsItsAspectRatio()
+    {
+        Fixture f;
+        f.Load(100, 100);
+        f.view.resize(300, 200);
+        const QImage shot = f.view.grab().toImage();
+        QCOMPARE(ImageRect(f.view.size(), QSize(100, 100)), QRectF(50, 0, 200, 200));
+        QCOMPARE(shot.pixel(150, 100), qRgb(200, 200, 200));
+        QVERIFY(shot.pixel(25, 100) != qRgb(200, 200, 200));
+        QVERIFY(shot.pixel(275, 100) != qRgb(200, 200, 200));
+        // The mouse finds the same image points the drawing uses.
+        QCOMPARE(WindowToImage(QPoint(50, 200), f.view.size(), QSize(100, 100), false), QPoint(0, 0));
+        QCOMPARE(WindowToImage(QPoint(250, 0), f.view.size(), QSize(100, 100), false), QPoint(100, 100));
     }
 };
 
