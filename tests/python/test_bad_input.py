@@ -36,7 +36,7 @@ PICTURES = [
     ("1-d", lambda: numpy.zeros(2500, numpy.uint8), ValueError, "2-D"),
     ("4-d", lambda: numpy.zeros((5, 50, 50, 3), numpy.uint8), ValueError, "2-D"),
     ("two-channels", lambda: numpy.zeros((50, 50, 2), numpy.uint8), ValueError, r"3 \(RGB\) or 4 \(RGBA\)"),
-    ("list", lambda: [[0, 255], [255, 0]], TypeError, "numpy array, a Pillow image or a path"),
+    ("list", lambda: [[0, 255], [255, 0]], TypeError, "numpy array, a Pillow image, a path"),
     ("none", lambda: None, TypeError, "not NoneType"),
     ("closed-pillow-image", _closed_pillow_image, ValueError, "closed"),
     ("closed-file", _closed_file, ValueError, "closed"),

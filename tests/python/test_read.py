@@ -178,7 +178,7 @@ def test_text_follows_the_eci(tmp_path, text, eci, expected):
         assert symbol.bytes == raw and symbol.symbology_identifier == "]d1"
     else:
         # The reader's bytes: identifier, designator, the message with its backslashes doubled.
-        assert symbol.symbology_identifier == "]d1"
+        assert symbol.symbology_identifier == "]d4"
         assert symbol.bytes == b"]d4\\%06d" % eci + raw.replace(b"\\", b"\\\\")
 
 

@@ -62,10 +62,17 @@ def test_a_read_without_a_symbol_says_why():
     assert "failure=" in repr(result)
 
 
-def test_reads_without_error_correction_are_marked_unverified(rendered):
+def test_reads_without_error_correction_say_whether_anything_confirmed_them(rendered):
     pixels, _, text = rendered
+    # A clean symbol read without error correction: no codeword needed it, so
+    # the text stands verified; with errors it would not.
     (symbol,) = dorvane.read(pixels, effort=0, no_ecc=True)
-    assert symbol.text == text and not symbol.verified
+    assert symbol.text == text and symbol.verified == (symbol.error_count == 0)
+    damaged = pixels.copy()
+    damaged[40:60, 50:70] = 255 - damaged[40:60, 50:70]
+    (symbol,) = dorvane.read(damaged, effort=0, no_ecc=True)
+    assert symbol.text == text and symbol.error_count > 0
+    assert not symbol.verified and "without error correction" in symbol.checked
 
 
 def test_max_symbols_and_read_symbol(tmp_path, rendered):
