@@ -21,7 +21,6 @@ The reader options are keywords, made from the read library's option table
 from __future__ import annotations
 
 import inspect
-import io
 import os
 from typing import Any, Dict, List, Optional, Tuple
 

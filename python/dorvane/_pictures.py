@@ -116,13 +116,13 @@ def _depth_of_raw(raw: str) -> int:
 def pillow_picture(image: Any) -> Decoded:
     """A Pillow image's pixels stored as dmread stores the same picture
     decoded from its file. Raises TypeError for modes that are not pictures."""
+    raw = _raw_mode(image)      # before loading, which forgets it
     try:
         image.load()
     except ValueError as error:
         # Pillow's own words for a closed image: "Operation on closed image".
         raise ValueError(f"cannot take the pixels of the Pillow image: {error}") from error
     mode = image.mode
-    raw = _raw_mode(image)
     if mode == "P" and "transparency" in image.info:
         mode, image = "RGBA", image.convert("RGBA")
     if mode in ("RGBA", "LA", "PA", "RGBa", "La"):
