@@ -85,9 +85,11 @@ def read_partition(items: Sequence[Item], prefix: bool, options: Dict[str, int],
 
 def can_read() -> str:
     """Run on each worker: '' when it can import the extension, otherwise why not."""
+    import importlib
+
     try:
-        from . import _dorvane as extension  # noqa: F401
-        from . import _pictures  # noqa: F401
+        for module in ("dorvane._dorvane", "dorvane._pictures", "PIL.Image"):
+            importlib.import_module(module)
     except ImportError as error:
         return f"{type(error).__name__}: {error}"
     return ""
@@ -143,7 +145,7 @@ def run(
         start = futures.pop(future)
         if future.status != "finished":
             # Failed on every try (its workers lost or unable to import): again on the others.
-            workers = [w for w in readers(client)]
+            workers = readers(client)
             retry = client.submit(read_partition, list(items[start : start + size]), prefix, options, as_json,
                                   pure=False, workers=workers, allow_other_workers=False, retries=2)
             futures[retry] = start

@@ -10,7 +10,7 @@ import numpy
 import pytest
 
 import dorvane
-from dorvane import Point, ReadResult, StructuredAppend, Symbol  # noqa: F401 (repr evaluation)
+from dorvane import Point, ReadResult, StructuredAppend, Symbol  # noqa: F401 (names of the reprs evaluated)
 
 
 @pytest.fixture
