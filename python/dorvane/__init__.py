@@ -136,9 +136,9 @@ def _decoded_from_input(image: Any, max_pixels: int) -> Optional[_pictures.Decod
                 raise TypeError("the file object gives text; open the image file in binary mode ('rb')")
             return _pictures.decode(data, max_pixels)
     except _pictures.LoadError as error:
-        name = image if isinstance(image, (str, bytes, os.PathLike)) and not isinstance(image, bytes) \
-            or (isinstance(image, bytes) and b"\0" not in image) else None
-        prefix = f"{os.fsdecode(name)}: " if name is not None else ""
+        # A file's message names it, as dmread's do.
+        is_path = isinstance(image, (str, os.PathLike)) or (isinstance(image, bytes) and b"\0" not in image)
+        prefix = f"{os.fsdecode(image)}: " if is_path else ""
         raise error.kind(prefix + str(error)) from None
     return None
 

@@ -108,16 +108,20 @@ class ReadResult(list):
 
     __hash__ = None  # a list
 
+    def __init__(self, symbols: Any = (), **fields: Any):
+        super().__init__(symbols)
+        for name, value in fields.items():
+            if not hasattr(ReadResult, name) or name.startswith("_"):
+                raise TypeError(f"ReadResult has no field {name!r}")
+            setattr(self, name, value)
+
     @classmethod
     def _from_fields(cls, fields: Dict[str, Any], max_symbols: Optional[int] = None) -> "ReadResult":
         symbols: List[Symbol] = [Symbol._from_fields(s) for s in fields["symbols"]]
         if max_symbols is not None:
             symbols = symbols[:max_symbols]
-        result = cls(symbols)
-        for name in ("failure", "refusal", "width", "height", "attempt", "attempts", "timed_out", "read_time",
-                     "warning"):
-            setattr(result, name, fields[name])
-        return result
+        names = ("failure", "refusal", "width", "height", "attempt", "attempts", "timed_out", "read_time", "warning")
+        return cls(symbols, **{name: fields[name] for name in names})
 
     def __repr__(self) -> str:
         if self:

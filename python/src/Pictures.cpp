@@ -48,8 +48,7 @@ BufferPicture ViewOfBuffer(const py::buffer_info& info)
 {
     if (!IsUint8(info))
         throw py::type_error("pixels must be uint8 (one byte per channel), not the buffer format '" + info.format
-                             + "'; convert to 8 bits first (numpy arrays of other types are converted by "
-                               "dorvane.read itself)");
+                             + "'; scale the pixels to 8 bits first");
     const py::ssize_t dims = info.ndim;
     if (dims != 2 && dims != 3)
         throw py::value_error("a picture is a 2-D array (height, width) or a 3-D array (height, width, 3 or 4), "

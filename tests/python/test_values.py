@@ -59,7 +59,8 @@ def test_a_read_without_a_symbol_says_why():
     result = dorvane.read(numpy.full((120, 160), 200, numpy.uint8))
     assert result == [] and isinstance(result, ReadResult)
     assert result.failure and result.width == 160 and result.height == 120 and result.attempts >= 1
-    assert "failure=" in repr(result)
+    again = eval(repr(result))
+    assert again == [] and again.failure == result.failure
 
 
 def test_reads_without_error_correction_say_whether_anything_confirmed_them(rendered):
