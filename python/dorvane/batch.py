@@ -138,13 +138,20 @@ def run(
         for start in range(0, len(items), size)
     }
     reports: Dict[int, Report] = {}
+    resubmitted: Dict[int, int] = {}
     written = 0
     done = 0
     pending = as_completed(futures, with_results=False)
     for future in pending:
         start = futures.pop(future)
         if future.status != "finished":
-            # Failed on every try (its workers lost or unable to import): again on the others.
+            # Failed on every try (its workers lost or unable to import): again on
+            # the workers able to read now, a few times, then the run ends.
+            resubmitted[start] = resubmitted.get(start, 0) + 1
+            if resubmitted[start] > 2:
+                error = future.exception()
+                raise RunError(f"{os.fsdecode(items[start][0])} and the next files could not be read on any "
+                               f"worker: {type(error).__name__}: {str(error).splitlines()[0] if str(error) else ''}")
             workers = readers(client)
             retry = client.submit(read_partition, list(items[start : start + size]), prefix, options, as_json,
                                   pure=False, workers=workers, allow_other_workers=False, retries=2)

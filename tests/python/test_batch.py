@@ -220,3 +220,14 @@ def test_a_worker_without_the_package_is_left_out(cluster, collection, dmread_ou
     for record in expected:
         record["file"] = os.path.join(prefix, os.path.relpath(record["file"], collection))
     assert records == expected
+
+
+@pytest.mark.filterwarnings("ignore::DeprecationWarning")
+def test_a_partition_that_fails_everywhere_ends_the_run_with_one_line(cluster):
+    import dorvane.batch
+
+    _, client = cluster
+    # No absolute path to open: the worker's read raises, on every try.
+    with pytest.raises(dorvane.batch.RunError, match=r"^broken\.png and the next files could not be read on any "
+                                                     r"worker: TypeError"):
+        dorvane.batch.run([(b"broken.png", None, "")], client, lambda i, r: None)
