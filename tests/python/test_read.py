@@ -345,3 +345,12 @@ def test_a_symbol_on_a_transparent_ground_reads_composited_on_white(tmp_path, re
     path = tmp_path / "transparent.png"
     Image.fromarray(rgba, mode="RGBA").save(path)
     assert [s.text for s in dorvane.read(path)] == [text]
+
+
+def test_a_gs1_symbol_gives_its_human_readable_text(tmp_path):
+    readable = "(01)09506000134352(17)201231(10)ABC123"
+    encoded = readable.replace("(", "[").replace(")", "]")
+    pixels, _ = render(tmp_path / "gs1.pgm", encoded, module=5, gs1=True, width=200, height=200)
+    (symbol,) = dorvane.read(pixels)
+    assert symbol.symbology_identifier == "]d2" and symbol.gs1_hri == readable
+    assert symbol.text == "0109506000134352172012311" + "0ABC123"
