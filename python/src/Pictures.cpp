@@ -105,7 +105,10 @@ DibImage DecodedPicture(int width, int height, int bitsPerPixel, bool hasAlpha,
     CheckPictureSize(width, height);
     const long long packed = (static_cast<long long>(width) * bitsPerPixel + 7) / 8;
     const long long bytes = static_cast<long long>(rows.size) * rows.itemsize;
-    if (!IsUint8(rows) || rowBytes < packed || rowBytes * (height - 1) + packed > bytes)
+    // The rows' bytes side by side, as the package hands them over (a C-contiguous array).
+    const bool contiguous = rows.ndim == 1 ? rows.strides[0] == 1
+                                     : rows.ndim == 2 && rows.strides[1] == 1 && rows.strides[0] == rows.shape[1];
+    if (!IsUint8(rows) || !contiguous || rowBytes < packed || rowBytes * (height - 1) + packed > bytes)
         throw py::value_error("the decoded pixels do not fill a " + std::to_string(width) + " x "
                               + std::to_string(height) + " picture of " + std::to_string(bitsPerPixel) + " bits");
     DibImage image;
