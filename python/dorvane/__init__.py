@@ -22,6 +22,7 @@ from __future__ import annotations
 
 import inspect
 import os
+import time
 from typing import Any, Dict, Optional, Tuple
 
 import numpy
@@ -175,10 +176,13 @@ def read(image: Any, *, roi: Optional[Tuple[int, int, int, int]] = None, max_sym
                                     or max_symbols < 1):
         raise ValueError(f"max_symbols is a whole number from 1, or None for every symbol; not {max_symbols!r}")
     max_pixels = values.get("max_pixels", OPTIONS["max_pixels"]["default"])
+    started = time.perf_counter()
     decoded = _decoded_from_input(image, max_pixels)
     if decoded is not None:
         region = _check_roi(roi, decoded.width, decoded.height) if roi is not None else None
-        return ReadResult._from_fields(_dorvane.read_decoded(*decoded, values, roi=region), max_symbols)
+        # The time limit counts from before the file was decoded, as dmread's does.
+        fields = _dorvane.read_decoded(*decoded, values, elapsed=time.perf_counter() - started, roi=region)
+        return ReadResult._from_fields(fields, max_symbols)
     if not isinstance(image, numpy.ndarray):
         try:
             memoryview(image)
