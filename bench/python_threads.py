@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Times dorvane.read on 200 pictures with one thread and with four threads
+"""Times dorvane.read on 200 pictures with one thread and with two threads
 (the read runs without the GIL) and checks that both give the same results.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/python_threads.py [--pictures N] [--threads T]
@@ -7,8 +7,10 @@
 
 The pictures are the sample pictures of examples/, turned by different angles
 (Pillow, picture grown to fit) and held as numpy arrays in memory, so that
-only the reads are timed. Prints the wall time of each way, the speed-up and
-the reads per second per core; asserts nothing about speed.
+only the reads are timed; then the same with image files (Pillow decodes
+them, the read library reads them), as dorvane.read(path) and the batch run
+read them. Prints the wall time of each way, the speed-up and the reads per
+second per core; asserts nothing about speed.
 """
 
 import argparse
@@ -59,7 +61,7 @@ def timed(read_all, repeat):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--pictures", type=int, default=200)
-    parser.add_argument("--threads", type=int, default=4)
+    parser.add_argument("--threads", type=int, default=2)
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--effort", type=int, default=2)
     args = parser.parse_args()
@@ -69,7 +71,7 @@ def main():
 
     def read(p):
         # No time limit, so that the results do not depend on how busy the machine is.
-        return summary(dorvane.read(p, effort=args.effort, timeout_ms=0))
+        return summary(dorvane.read(p, effort=args.effort, timeout=0))
 
     one, one_cpu, alone = timed(lambda: [read(p) for p in batch], args.repeat)
     with concurrent.futures.ThreadPoolExecutor(args.threads) as pool:
@@ -79,7 +81,12 @@ def main():
 
     files = dorvane_batch.expand([str(EXAMPLES)]) * (args.pictures // 6 + 1)
     files = files[: args.pictures]
-    file_time, _, _ = timed(lambda: dorvane_batch.read_partition(files, True, False), args.repeat)
+    file_time, _, _ = timed(lambda: dorvane_batch.read_partition(files, True, {}, True), args.repeat)
+    paths = [absolute for _, absolute, _ in files]
+    path_one, _, path_alone = timed(lambda: [summary(dorvane.read(p, timeout=0)) for p in paths], args.repeat)
+    with concurrent.futures.ThreadPoolExecutor(args.threads) as pool:
+        path_many, _, path_together = timed(
+            lambda: list(pool.map(lambda p: summary(dorvane.read(p, timeout=0)), paths)), args.repeat)
 
     cores = len(os.sched_getaffinity(0))
     read_count = sum(1 for r in alone if r)
@@ -92,7 +99,10 @@ def main():
     print(f"per core (one thread): {args.pictures / one:.1f} pictures/s, {megapixels / one:.1f} megapixels/s")
     print(f"files of examples/ loaded and read as the batch run does, one thread: "
           f"{len(files) / file_time:.1f} files/s")
-    if together != alone:
+    print(f"files by path, 1 thread : {path_one:8.3f} s wall  {len(paths) / path_one:8.1f} files/s")
+    print(f"files by path, {args.threads} threads: {path_many:8.3f} s wall  {len(paths) / path_many:8.1f} files/s  "
+          f"speed-up {path_one / path_many:.2f}")
+    if together != alone or path_together != path_alone:
         print("DIFFERENT RESULTS on several threads", file=sys.stderr)
         return 1
     print("results identical")

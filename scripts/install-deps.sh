@@ -13,6 +13,7 @@ $SUDO apt-get install -y --no-install-recommends \
     libcli11-dev nlohmann-json3-dev \
     libzint-dev zxing-cpp-tools libzxing-dev dmtx-utils libdmtx-dev \
     python3 python3-dev pybind11-dev python3-numpy python3-pil python3-pytest \
+    python3-setuptools python3-pip python3-venv \
     python3-dask python3-distributed \
     xvfb xauth \
     clang libclang-rt-14-dev

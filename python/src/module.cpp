@@ -1,233 +1,207 @@
-// The extension module behind the Python package dorvane: reading pictures
-// (arrays and image files) and the per-file reads of the batch run.
+// The extension module behind the Python package dorvane: the read library
+// (no Qt) reading pixels handed over from Python, the option table the
+// package makes its keywords from, and dmread's own writers and results file
+// rules for the batch run, so that both write the same bytes.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <QByteArray>
-#include <QFile>
-
-#include <cstdio>
+#include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
-#include "BatchLines.h"
-#include "CcDMCode.h"
-#include "ImageLoader.h"
-#include "PictureInput.h"
-#include "ReadSymbols.h"
+#include "BatchResultsFile.h"
+#include "FileDamage.h"
+#include "FileNames.h"
+#include "Gs1Text.h"
+#include "OutputLines.h"
+#include "Pictures.h"
+#include "ReadOptions.h"
+#include "Reader.h"
+#include "ResultsFile.h"
+#include "Results.h"
 
 namespace py = pybind11;
 using namespace dorvane::python;
 
 namespace {
 
-using Roi = std::tuple<int, int, int, int>;
+using Palette = std::vector<std::array<int, 3>>;
 
-ReadRequest MakeRequest(int effort, int timeoutMs, bool tryHarder, std::optional<int> moduleSize,
-                        std::optional<int> rows, std::optional<int> columns, bool mirror, bool ecc,
-                        std::optional<Roi> roi)
+using Roi = std::optional<std::tuple<int, int, int, int>>;
+
+// The options with the region to search (checked by the package against the picture).
+dorvane::ReadOptions OptionsWithRegion(const py::dict& options, const Roi& roi)
 {
-    if (effort < 0 || effort > 2)
-        throw py::value_error("effort is 0, 1 or 2, not " + std::to_string(effort));
-    if (timeoutMs < 0)
-        throw py::value_error("timeout_ms is 0 (no limit) or more, not " + std::to_string(timeoutMs));
-    ReadRequest request;
-    request.tryHarder = tryHarder;
-    dorvane::ReadOptions& s = request.settings;
-    s.effort = effort;
-    s.timeout = timeoutMs;
-    s.mirror = mirror;
-    s.noEcc = !ecc;
-    // The engine's record says which values it takes.
-    CcDMCode check;
-    if (moduleSize) {
-        if (!check.SetMinModuleSize(*moduleSize))
-            throw py::value_error("module_size is a number of pixels from 2 to 100, not "
-                                  + std::to_string(*moduleSize));
-        s.moduleSize = *moduleSize;
-    }
-    if (rows.has_value() != columns.has_value())
-        throw py::value_error("give rows and columns together (or neither, to find the size)");
-    if (rows) {
-        if (!check.SetSize(*rows, *columns))
-            throw py::value_error("there is no Data Matrix symbol of " + std::to_string(*rows) + " rows and "
-                                  + std::to_string(*columns) + " columns");
-        s.rows = *rows;
-        s.columns = *columns;
-    }
+    dorvane::ReadOptions o = OptionsFrom(options);
     if (roi) {
         const auto [left, top, right, bottom] = *roi;
-        request.roi = CRect{left, top, right, bottom};
+        o.roi = dorvane::Region{left, top, right, bottom};
     }
-    return request;
+    return o;
 }
 
-// Raises the Python exception that fits a file that could not be loaded.
-[[noreturn]] void ThrowLoadError(const std::string& path, int code, const QString& reason)
+py::dict ReadBuffer(const py::buffer& pixels, const py::dict& options, const Roi& roi)
 {
-    const std::string why = reason.toStdString();
-    PyObject* type = PyExc_ValueError;
-    if (code == dorvane::kLoadOutOfMemory)
-        type = PyExc_MemoryError;
-    else if (why == "no such file")
-        type = PyExc_FileNotFoundError;
-    else if (why == "permission denied")
-        type = PyExc_PermissionError;
-    PyErr_SetString(type, (path + ": " + why).c_str());
-    throw py::error_already_set();
-}
-
-std::vector<Symbol> ReadArray(py::buffer pixels, const ReadRequest& request)
-{
+    const dorvane::ReadOptions o = OptionsWithRegion(options, roi);
     const py::buffer_info info = pixels.request();
-    PictureView view = ViewOfBuffer(info);
-    if (request.roi)
-        CheckRoi(*request.roi, view.width, view.height);
-    const py::gil_scoped_release unlocked;
-    return ReadPicture(view, request);
-}
-
-std::vector<Symbol> ReadFile(py::bytes path, const ReadRequest& request)
-{
-    const std::string name = path;
-    dorvane::DibImage image;
-    QString reason;
-    int code = 0;
+    const BufferPicture picture = ViewOfBuffer(info);
+    dorvane::ReadResult result;
     {
         const py::gil_scoped_release unlocked;
-        code = dorvane::LoadImageFile(QFile::decodeName(QByteArray::fromStdString(name)), image, &reason);
+        result = dorvane::Read(picture.view, o);
     }
-    if (code != dorvane::kLoadOk)
-        ThrowLoadError(name, code, reason);
-    CheckPictureSize(image.width, image.height);
-    if (request.roi)
-        CheckRoi(*request.roi, image.width, image.height);
-    const py::gil_scoped_release unlocked;
-    return ReadPicture(image, request);
+    return ResultFields(result);
 }
 
-// A read function with the reader's options as keywords.
-template <typename Input>
-void DefineRead(py::module_& m, const char* name, const char* input,
-                std::vector<Symbol> (*read)(Input, const ReadRequest&), const char* doc)
+// The time already spent on the picture (loading it) counts against its limit.
+dorvane::Clock::time_point StartedBefore(double seconds)
 {
-    m.def(
-        name,
-        [read](Input in, int effort, int timeoutMs, bool tryHarder, std::optional<int> moduleSize,
-               std::optional<int> rows, std::optional<int> columns, bool mirror, bool ecc, std::optional<Roi> roi) {
-            return read(in, MakeRequest(effort, timeoutMs, tryHarder, moduleSize, rows, columns, mirror, ecc, roi));
-        },
-        py::arg(input), py::kw_only(), py::arg("effort") = 2, py::arg("timeout_ms") = 1000,
-        py::arg("try_harder") = false, py::arg("module_size") = py::none(), py::arg("rows") = py::none(),
-        py::arg("columns") = py::none(), py::arg("mirror") = false, py::arg("ecc") = true,
-        py::arg("roi") = py::none(), doc);
+    return dorvane::Clock::now()
+           - std::chrono::duration_cast<dorvane::Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-std::string Repr(const Symbol& s)
+py::dict ReadDecoded(int width, int height, int bitsPerPixel, bool hasAlpha, const Palette& palette,
+                     const py::buffer& rows, long long rowBytes, const py::dict& options, double elapsed,
+                     const Roi& roi)
 {
-    std::string text = py::repr(py::str(s.text));
-    char geometry[160];
-    std::snprintf(geometry, sizeof geometry, "size=(%d, %d), corners=((%d, %d), (%d, %d), (%d, %d), (%d, %d))",
-                  s.rows, s.columns, s.corners[0][0], s.corners[0][1], s.corners[1][0], s.corners[1][1],
-                  s.corners[2][0], s.corners[2][1], s.corners[3][0], s.corners[3][1]);
-    return "Symbol(text=" + text + ", " + geometry + ")";
+    const dorvane::ReadOptions o = OptionsWithRegion(options, roi);
+    const py::buffer_info info = rows.request();
+    const dorvane::DibImage image = DecodedPicture(width, height, bitsPerPixel, hasAlpha, palette, info, rowBytes);
+    dorvane::ReadResult result;
+    {
+        const py::gil_scoped_release unlocked;
+        result = dorvane::Reader().Read(image, o, StartedBefore(elapsed));
+    }
+    return ResultFields(result);
 }
 
-py::tuple Corners(const Symbol& s)
+// What dmread says on standard error about a file (its Complain lines),
+// each "PROGRAM: PATH: what" with a newline.
+std::string Diagnostics(const dorvane::FileResult& f, bool json, const std::string& program)
 {
-    return py::make_tuple(py::make_tuple(s.corners[0][0], s.corners[0][1]),
-                          py::make_tuple(s.corners[1][0], s.corners[1][1]),
-                          py::make_tuple(s.corners[2][0], s.corners[2][1]),
-                          py::make_tuple(s.corners[3][0], s.corners[3][1]));
+    std::string lines;
+    const auto complain = [&](const std::string& what) {
+        lines += program + ": " + dorvane::PrintableName(f.path) + ": " + dorvane::PrintableName(what) + "\n";
+    };
+    const dorvane::ReadResult& r = f.read;
+    const bool decoded = f.loaded && r.Decoded();
+    if (!f.loaded)
+        complain(f.loadError);
+    else if (!r.warning.empty())
+        complain(r.warning);
+    if (f.loaded && !decoded)
+        complain("no symbol read (" + r.failure + ")");
+    if (decoded && r.attempt != "as given" && !json)
+        complain("read by the attempt: " + r.attempt);
+    for (const dorvane::Symbol& s : r.symbols)
+        if (!s.verified)
+            complain("the text is unverified: checked " + s.checked);
+    return lines;
+}
+
+// One file of a batch run, as dmread reports it: read when it was loaded
+// (picture given), its load error otherwise. path is the name shown, absolute
+// the name the results file's folder is taken from (the worker's own folder
+// is not the user's).
+py::tuple ReportFile(const py::bytes& path, const py::bytes& absolute, const std::string& loadError,
+                     const py::object& picture, const py::dict& options, double elapsed, bool prefix, bool json,
+                     const std::string& program)
+{
+    const dorvane::ReadOptions o = OptionsFrom(options);
+    dorvane::FileResult f;
+    f.path = std::string(path);
+    f.loadError = loadError;
+    if (!picture.is_none()) {
+        const auto [width, height, bits, hasAlpha, palette, rows, rowBytes] =
+            picture.cast<std::tuple<int, int, int, bool, Palette, py::buffer, long long>>();
+        const py::buffer_info info = rows.request();
+        const dorvane::DibImage image = DecodedPicture(width, height, bits, hasAlpha, palette, info, rowBytes);
+        const py::gil_scoped_release unlocked;
+        f.loaded = true;
+        f.read = dorvane::Reader().Read(image, o, StartedBefore(elapsed));
+    }
+    dorvane::FileResult forCsv = f;
+    forCsv.path = std::string(absolute);
+    bool read = f.loaded && f.read.Decoded();
+    for (const dorvane::Symbol& s : f.read.symbols)
+        read = read && s.verified;
+    return py::make_tuple(read, py::bytes(dorvane::JsonLines(f)),
+                          py::bytes(dorvane::FormatBatchLine(dorvane::CsvEntry(forCsv))),
+                          py::bytes(dorvane::TextLines(f, prefix)), py::bytes(Diagnostics(f, json, program)));
+}
+
+py::list OptionRows()
+{
+    py::list rows;
+    for (const dorvane::OptionSpec& spec : dorvane::OptionTable()) {
+        py::dict row;
+        row["name"] = spec.name;
+        row["flag"] = spec.kind == dorvane::OptionSpec::Kind::Flag;
+        row["default"] = spec.defaultValue;
+        row["min"] = spec.min;
+        row["max"] = spec.max;
+        row["range"] = dorvane::RangeText(spec);
+        row["help"] = spec.help;
+        rows.append(row);
+    }
+    return rows;
 }
 
 }  // namespace
 
 PYBIND11_MODULE(_dorvane, m)
 {
-    m.doc() = "Reads Data Matrix ECC200 symbols in pictures (the extension behind the package dorvane).";
+    m.doc() = "Reads Data Matrix ECC200 symbols in pictures (the extension behind the package dorvane; no Qt).";
 
-    py::class_<StructuredAppend>(m, "StructuredAppend",
-                                 "Where a symbol stands in a structured-append set of up to 16 symbols.")
-        .def_readonly("position", &StructuredAppend::position, "Position in the set, from 1.")
-        .def_readonly("total", &StructuredAppend::total, "Number of symbols in the set.")
-        .def_readonly("file_id", &StructuredAppend::fileId, "The set's file identification, same in every symbol.")
-        .def("__repr__", [](const StructuredAppend& a) {
-            return "StructuredAppend(position=" + std::to_string(a.position) + ", total=" + std::to_string(a.total)
-                   + ", file_id=" + std::to_string(a.fileId) + ")";
-        });
+    m.def("option_table", &OptionRows,
+          "The reader options, one dict per option: name (the keyword), flag, default, min, max, range, help.");
+    m.attr("TRY_HARDER_TIMEOUT") = dorvane::kTryHarderTimeout;
 
-    py::class_<Symbol>(m, "Symbol", "A Data Matrix symbol read in a picture.")
-        .def_property_readonly("text", [](const Symbol& s) { return py::str(s.text); },
-                               "The decoded message as text: ISO 8859-1 unless the symbol announces another "
-                               "character set (ECI); without the symbology identifier and ECI designators.")
-        .def_property_readonly("bytes", [](const Symbol& s) { return py::bytes(s.bytes); },
-                               "The decoded bytes as the reader gives them: symbology identifier (]d2...) first "
-                               "when there is one, ECI designators as \\\\NNNNNN, FNC1 as GS (0x1D).")
-        .def_property_readonly("symbology_identifier",
-                               [](const Symbol& s) -> py::object {
-                                   if (s.symbologyIdentifier.empty())
-                                       return py::none();
-                                   return py::str(s.symbologyIdentifier);
-                               },
-                               "\"]d2\" (GS1: FNC1 first), \"]d3\" (FNC1 second), \"]d4\" to \"]d6\" (with an ECI), "
-                               "or None.")
-        .def_property_readonly("size", [](const Symbol& s) { return py::make_tuple(s.rows, s.columns); },
-                               "(rows, columns) of modules.")
-        .def_property_readonly("corners", &Corners,
-                               "Four (x, y) pixel positions, y down from the top row: the far end of the solid "
-                               "column, the corner of the L, the far end of the solid row, the corner of the two "
-                               "dashed sides.")
-        .def_readonly("angle", &Symbol::angle, "Rotation in degrees, counterclockwise as seen, 0 to 360.")
-        .def_property_readonly("module_size",
-                               [](const Symbol& s) { return py::make_tuple(s.moduleSizeX, s.moduleSizeY); },
-                               "(along the solid row, along the solid column): module pitch in pixels.")
-        .def_readonly("error_count", &Symbol::errorCount, "Codeword errors corrected.")
-        .def_readonly("structured_append", &Symbol::structuredAppend,
-                      "The symbol's place in a structured-append set, or None.")
-        .def_readonly("status", &Symbol::status, "The reader's status code of the read.")
-        .def_readonly("report", &Symbol::report, "The reader's status message of the read.")
-        .def_readonly("read_time", &Symbol::readTime,
-                      "Seconds the reader took over the picture (the same for every symbol of one read).")
-        .def("__repr__", &Repr);
+    m.def("read_buffer", &ReadBuffer, py::arg("pixels"), py::arg("options"), py::arg("roi") = py::none(),
+          "Reads a uint8 buffer of shape (height, width) or (height, width, 3 or 4) in place; answers the "
+          "read as a dict.");
+    m.def("read_decoded", &ReadDecoded, py::arg("width"), py::arg("height"), py::arg("bits_per_pixel"),
+          py::arg("has_alpha"), py::arg("palette"), py::arg("rows"), py::arg("row_bytes"), py::arg("options"),
+          py::arg("elapsed") = 0.0, py::arg("roi") = py::none(),
+          "Reads a decoded picture stored as dmread stores what it decodes; answers the read as a dict.");
+    m.def("report_file", &ReportFile, py::arg("path"), py::arg("absolute"), py::arg("load_error"),
+          py::arg("picture"), py::arg("options"), py::arg("elapsed"), py::arg("prefix"), py::arg("json"),
+          py::arg("program"),
+          "Reads one file of a batch (picture: read_decoded's first seven arguments as a tuple, or None with "
+          "load_error): (read and verified, JSON lines, results file line, text lines, the messages on "
+          "standard error), the bytes dmread writes.");
 
-    DefineRead<py::buffer>(m, "read_array", "pixels", &ReadArray,
-                           "Reads every symbol in a uint8 buffer of shape (height, width) or (height, width, 3 or 4).");
-    DefineRead<py::bytes>(m, "read_file", "path", &ReadFile,
-                          "Reads every symbol in an image file (path as bytes), loaded as dmread loads it.");
+    m.def("file_damage", [](const py::bytes& data) { return dorvane::FileDamage(std::string_view(data)); },
+          py::arg("data"), "Why a PNG, JPEG, GIF or BMP file's bytes are not whole (as dmread says it); '' when they are.");
+    m.def("gs1_hri",
+          [](const std::string& message) -> std::optional<std::string> { return dorvane::Gs1HumanReadable(message); },
+          py::arg("message"), "The human-readable form of a GS1 message, or None when it is not one.");
 
-    m.def(
-        "expand_inputs",
-        [](const std::vector<py::bytes>& arguments, bool recursive) {
-            std::vector<std::string> list(arguments.begin(), arguments.end());
-            std::vector<py::tuple> items;
-            for (const PathItem& item : ExpandPaths(list, recursive))
-                items.push_back(py::make_tuple(py::bytes(item.path), py::str(item.error)));
-            return items;
-        },
-        py::arg("arguments"), py::arg("recursive") = false,
-        "The (path, error) items dmread reads for its FILE and DIR arguments, in order.");
-
-    m.def(
-        "report_files",
-        [](const std::vector<std::tuple<py::bytes, std::string>>& items, bool prefix, bool tryHarder) {
-            std::vector<PathItem> list;
-            for (const auto& [path, error] : items)
-                list.push_back({std::string(path), error});
-            std::vector<FileReport> reports;
-            {
-                const py::gil_scoped_release unlocked;
-                reports = ReportFiles(list, prefix, tryHarder);
-            }
-            std::vector<py::tuple> out;
-            for (const FileReport& r : reports)
-                out.push_back(py::make_tuple(r.loaded, r.decoded, py::bytes(r.jsonLines), py::bytes(r.csvLine),
-                                             py::bytes(r.textLines)));
-            return out;
-        },
-        py::arg("items"), py::arg("prefix") = true, py::arg("try_harder") = false,
-        "Reads (path, error) items as dmread does; for each: (loaded, decoded, JSON lines (one per symbol, "
-        "or one for a file without a read), results file line, text lines (one per symbol)), as dmread writes "
-        "them.");
+    m.def("check_results_target",
+          [](const py::bytes& path, const std::vector<py::bytes>& inputs, bool force) {
+              std::vector<std::string> list(inputs.begin(), inputs.end());
+              return dorvane::CheckResultsTarget(std::string(path), list, force);
+          },
+          py::arg("path"), py::arg("inputs"), py::arg("force") = false,
+          "dmread's rule for an output file: '' when it may be written, otherwise why not (one of the inputs, "
+          "or a file that is not a results file).");
+    m.def("looks_like_results_file", [](const py::bytes& data) { return dorvane::LooksLikeResultsFile(data); },
+          py::arg("data"), "True when the bytes are a results file as dmread writes it (or empty).");
+    m.def("write_results_file",
+          [](const py::bytes& path, const py::bytes& contents) {
+              std::string reason;
+              const std::string p = path;
+              const std::string c = contents;
+              bool written = false;
+              {
+                  const py::gil_scoped_release unlocked;
+                  written = dorvane::WriteResultsFile(p, c, &reason);
+              }
+              return written ? std::string() : reason;
+          },
+          py::arg("path"), py::arg("contents"),
+          "Writes through a temporary file renamed over path, as dmread does; '' or why it could not.");
 }

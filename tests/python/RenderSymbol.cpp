@@ -2,9 +2,9 @@
 // writes it as a binary PGM file, for the Python module's tests:
 //
 //   render_symbol OUT.pgm TEXT [module=6] [rotate=0] [light] [width=W height=H]
-//                 [cx=X cy=Y] [blur=SIGMA] [noise=SIGMA] [seed=N] [eci=N]
+//                 [cx=X cy=Y] [blur=SIGMA] [noise=SIGMA] [seed=N] [eci=N] [gs1]
 //
-// TEXT is taken byte for byte. Centre (cx, cy) is in picture coordinates, y
+// TEXT is taken byte for byte (with gs1: GS1 data with AIs in square brackets, "[01]...[10]..."). Centre (cx, cy) is in picture coordinates, y
 // down. Prints the true corners, y down, one "x y" line each.
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +48,7 @@ int main(int argc, char** argv)
             else if (key == "noise") options.noiseSigma = Number(a);
             else if (key == "seed") options.noiseSeed = static_cast<std::uint32_t>(Number(a));
             else if (key == "eci") zint.eci = static_cast<int>(Number(a));
+            else if (key == "gs1") zint.gs1 = true;
             else throw std::invalid_argument("unknown option " + a);
         }
         if (cx >= 0 && cy >= 0)

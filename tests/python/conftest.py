@@ -51,11 +51,10 @@ def dmread_json(*paths, options=()):
 
 
 def dmread_symbol(record):
-    """(text, size, corners) of a dmread --json record, corners turned to y down."""
+    """(text, size, corners) of a dmread --json record (corners y down, as the module gives them)."""
     if not record.get("decoded"):
         return None
-    height = record["image"]["height"]
-    corners = tuple((x, height - 1 - y) for x, y in record["corners"])
+    corners = tuple((x, y) for x, y in record["corners"])
     return record["text"], (record["size"]["rows"], record["size"]["columns"]), corners
 
 

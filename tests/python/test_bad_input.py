@@ -36,12 +36,16 @@ PICTURES = [
     ("1-d", lambda: numpy.zeros(2500, numpy.uint8), ValueError, "2-D"),
     ("4-d", lambda: numpy.zeros((5, 50, 50, 3), numpy.uint8), ValueError, "2-D"),
     ("two-channels", lambda: numpy.zeros((50, 50, 2), numpy.uint8), ValueError, r"3 \(RGB\) or 4 \(RGBA\)"),
-    ("list", lambda: [[0, 255], [255, 0]], TypeError, "numpy array, a Pillow image or a path"),
+    ("list", lambda: [[0, 255], [255, 0]], TypeError, "numpy array, a Pillow image, a path"),
     ("none", lambda: None, TypeError, "not NoneType"),
     ("closed-pillow-image", _closed_pillow_image, ValueError, "closed"),
-    ("pillow-float-mode", lambda: Image.new("F", (50, 50)), TypeError, "convert"),
     ("closed-file", _closed_file, ValueError, "closed"),
-    ("open-file", lambda: io.BytesIO(b"\x89PNG"), TypeError, "path"),
+    ("bytes-of-no-image", lambda: io.BytesIO(b"\x89PNG"), ValueError, "not an image file"),
+    ("text-file", lambda: io.StringIO("hello.png"), TypeError, "binary mode"),
+    ("nul-in-path", lambda: str(EXAMPLES / "hello.png") + "\0.png", ValueError, "NUL"),
+    ("uint16-says-how-to-scale", lambda: numpy.zeros((50, 50), numpy.uint16), TypeError, r"array >> 8"),
+    ("float-says-both-ranges", lambda: numpy.zeros((50, 50)), TypeError, r"0\.0 to 1\.0.*0 to 255"),
+    ("bool-says-levels", lambda: numpy.zeros((50, 50), bool), TypeError, r"astype\(numpy.uint8\) \* 255"),
 ]
 
 
@@ -62,8 +66,12 @@ def test_files_that_cannot_be_read_raise_clear_errors(tmp_path):
     empty.write_bytes(b"")
     with pytest.raises(ValueError, match="empty.jpg: "):
         dorvane.read(str(empty))
-    with pytest.raises(ValueError, match=str(tmp_path)):
+    with pytest.raises(IsADirectoryError, match="is a directory"):
         dorvane.read(tmp_path)
+    cut = tmp_path / "cut.png"
+    cut.write_bytes((EXAMPLES / "hello.png").read_bytes()[:300])
+    with pytest.raises(ValueError, match="cut.png: truncated PNG file"):
+        dorvane.read(cut)
     tiny = tmp_path / "tiny.png"
     Image.new("L", (1, 1)).save(tiny)
     with pytest.raises(ValueError, match="1 x 1 pixels"):
@@ -75,11 +83,14 @@ GREY = numpy.full((60, 80), 255, numpy.uint8)
 OPTIONS = [
     (dict(effort=3), "effort"),
     (dict(effort=-1), "effort"),
-    (dict(timeout_ms=-5), "timeout_ms"),
+    (dict(timeout_ms=-5), "timeout"),
+    (dict(timeout=-5), "timeout: value -5 is outside its range, 0 to"),
+    (dict(edge_threshold=256), "edge_threshold"),
     (dict(module_size=1), "module_size"),
     (dict(module_size=101), "module_size"),
-    (dict(rows=12), "rows and columns together"),
-    (dict(rows=7, columns=7), "no Data Matrix symbol of 7 rows and 7 columns"),
+    (dict(rows=12), "rows=12, columns=0: no Data Matrix symbol has this size"),
+    (dict(rows=7, columns=7), "no Data Matrix symbol has this size"),
+    (dict(max_symbols=0), "max_symbols"),
     (dict(roi=(0, 0, 81, 60)), "inside the 80 x 60 picture"),
     (dict(roi=(-1, 0, 10, 10)), "inside"),
     (dict(roi=(10, 10, 10, 20)), "inside"),
@@ -107,3 +118,7 @@ def test_wrong_option_types_raise_type_errors():
         dorvane.read(GREY, roi=(1, 2, 3))
     with pytest.raises(TypeError):
         dorvane.read(GREY, 2)   # options are keywords
+    with pytest.raises(TypeError, match="the reader options are: effort"):
+        dorvane.read(GREY, efort=1)
+    with pytest.raises(TypeError, match="True or False"):
+        dorvane.read(GREY, mirror=1)

@@ -2,6 +2,7 @@
 picture the module takes, the symbol's fields and the reading options."""
 
 import concurrent.futures
+import io
 import threading
 import time
 
@@ -144,7 +145,8 @@ def test_symbol_fields_describe_the_drawn_symbol(rendered):
     (symbol,) = dorvane.read(pixels)
     assert symbol.text == text and symbol.bytes == text.encode()
     assert symbol.size == (16, 16)
-    assert symbol.symbology_identifier is None
+    assert symbol.symbology_identifier == "]d1" and symbol.gs1_hri is None
+    assert symbol.verified and symbol.checked and not symbol.mirrored
     assert_near_truth(symbol.corners, truth)
     assert symbol.module_size == pytest.approx((6.0, 6.0), abs=0.3)
     assert symbol.angle == pytest.approx(0.0, abs=1.0) or symbol.angle == pytest.approx(360.0, abs=1.0)
@@ -152,7 +154,7 @@ def test_symbol_fields_describe_the_drawn_symbol(rendered):
     assert symbol.structured_append is None
     assert symbol.status == 130 and symbol.report
     assert 0 < symbol.read_time < 5
-    assert repr(symbol).startswith(f"Symbol(text='{text}', size=(16, 16), corners=(")
+    assert repr(symbol).startswith(f"Symbol(text='{text}', bytes=b'{text}', symbology_identifier=']d1'")
 
 
 @pytest.mark.parametrize(
@@ -173,7 +175,7 @@ def test_text_follows_the_eci(tmp_path, text, eci, expected):
     assert symbol.text == expected
     raw = text.encode("latin-1") if isinstance(text, str) else text
     if eci is None:
-        assert symbol.bytes == raw and symbol.symbology_identifier is None
+        assert symbol.bytes == raw and symbol.symbology_identifier == "]d1"
     else:
         # The reader's bytes: identifier, designator, the message with its backslashes doubled.
         assert symbol.symbology_identifier == "]d4"
@@ -211,7 +213,7 @@ def test_try_harder_reads_small_modules_and_reports_corners_in_the_picture(tmp_p
 @pytest.mark.parametrize(
     "options",
     [dict(effort=0), dict(effort=1), dict(timeout_ms=0), dict(module_size=4), dict(rows=16, columns=16),
-     dict(ecc=False)],
+     dict(ecc=False), dict(no_ecc=True), dict(timeout=0, zoom=True), dict(try_harder=True, no_fallback=True)],
     ids=lambda o: ",".join(f"{k}={v}" for k, v in o.items()),
 )
 def test_options_that_fit_the_symbol_read_it(rendered, options):
@@ -286,3 +288,69 @@ def test_every_symbol_of_a_picture_is_returned_once(tmp_path):
         assert all(240 * tile <= x < 240 * (tile + 1) for x, _ in symbol.corners), symbol
     # The classic chain stops at the first.
     assert len(dorvane.read(picture, effort=0)) == 1
+
+
+def _as_mode(grey, mode):
+    """The grey picture in a Pillow mode of more than 8 bits."""
+    if mode == "I;16":
+        return Image.fromarray(grey.astype(numpy.uint16) * 257)
+    if mode == "I":
+        return Image.fromarray(grey.astype(numpy.int32) * 257, mode="I")
+    if mode == "F-unit":
+        return Image.fromarray(grey.astype(numpy.float32) / 255, mode="F")
+    return Image.fromarray(grey.astype(numpy.float32), mode="F")
+
+
+# Every kind of input a user has: each reads the drawn symbol.
+INPUTS = [
+    ("path", lambda path, grey: path),
+    ("str", lambda path, grey: str(path)),
+    ("bytes-path", lambda path, grey: bytes(path)),
+    ("png-bytes", lambda path, grey: path.read_bytes()),
+    ("bytesio", lambda path, grey: io.BytesIO(path.read_bytes())),
+    ("open-file", lambda path, grey: open(path, "rb")),
+    ("pillow-I;16", lambda path, grey: _as_mode(grey, "I;16")),
+    ("pillow-I", lambda path, grey: _as_mode(grey, "I")),
+    ("pillow-F-0-to-1", lambda path, grey: _as_mode(grey, "F-unit")),
+    ("pillow-F-0-to-255", lambda path, grey: _as_mode(grey, "F")),
+    ("pillow-LA", lambda path, grey: Image.fromarray(grey).convert("LA")),
+    ("bgr-array", lambda path, grey: numpy.dstack([grey, grey, grey])[:, :, ::-1]),
+    ("memoryview", lambda path, grey: memoryview(grey)),
+]
+
+
+@pytest.mark.parametrize("make", [i[1] for i in INPUTS], ids=[i[0] for i in INPUTS])
+def test_every_kind_of_input_reads(tmp_path, rendered, make):
+    pixels, _, text = rendered
+    path = tmp_path / "symbol.png"
+    Image.fromarray(pixels).save(path)
+    picture = make(path, pixels)
+    assert [s.text for s in dorvane.read(picture)] == [text]
+
+
+def test_a_16_bit_file_reads_as_its_pillow_image(tmp_path, rendered):
+    pixels, _, text = rendered
+    path = tmp_path / "deep.png"
+    _as_mode(pixels, "I;16").save(path)
+    by_path = dorvane.read(path)
+    assert [s.text for s in by_path] == [text]
+    assert by_path == dorvane.read(Image.open(path))
+
+
+def test_a_symbol_on_a_transparent_ground_reads_composited_on_white(tmp_path, rendered):
+    pixels, _, text = rendered
+    # Dark modules opaque, the light ground fully transparent and black underneath.
+    rgba = numpy.zeros(pixels.shape + (4,), numpy.uint8)
+    rgba[:, :, 3] = 255 - pixels
+    path = tmp_path / "transparent.png"
+    Image.fromarray(rgba, mode="RGBA").save(path)
+    assert [s.text for s in dorvane.read(path)] == [text]
+
+
+def test_a_gs1_symbol_gives_its_human_readable_text(tmp_path):
+    readable = "(01)09506000134352(17)201231(10)ABC123"
+    encoded = readable.replace("(", "[").replace(")", "]")
+    pixels, _ = render(tmp_path / "gs1.pgm", encoded, module=5, gs1=True, width=200, height=200)
+    (symbol,) = dorvane.read(pixels)
+    assert symbol.symbology_identifier == "]d2" and symbol.gs1_hri == readable
+    assert symbol.text == "0109506000134352172012311" + "0ABC123"
