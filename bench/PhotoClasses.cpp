@@ -2,11 +2,13 @@
 // the kinds of pictures photographs and scans give: symbols touching the
 // picture's border, ink spread and loss, bent symbols, symbols of 2 x 2 and
 // 4 x 4 regions under tilt and bend, small modules, motion blur, JPEG at
-// quality 40, the extension sizes, several symbols in one picture, and clean
-// symbols as the control. Every picture comes from the test renderer with a
-// fixed seed; the readers are the engine with its defaults (effort 0), the
-// engine as dmread reads (effort 2, strict, every symbol), and the zxing-cpp
-// this build links (all symbols). See bench/README.md.
+// quality 40, the extension sizes, several symbols in one picture, clean
+// symbols as the control, and direct part marks (dot peen, etching, ink-jet
+// dots on textured surfaces). Every picture comes from the test renderer with
+// a fixed seed; the readers are the engine with its defaults (effort 0), the
+// engine as dmread reads (effort 2, strict, every symbol), the zxing-cpp this
+// build links (all symbols) and libdmtx when linked (its first symbol). See
+// bench/README.md.
 //
 //   photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--list] [--markdown]
 #include <QBuffer>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -28,6 +31,7 @@
 #include "CDib.h"
 #include "CcDMCode.h"
 #include "CcDMRead.h"
+#include "PartMarkScenes.h"
 #include "PeerReadAll.h"
 #include "Readers.h"
 #include "decoding/SymbolTable.h"
@@ -299,6 +303,18 @@ std::vector<PhotoClass> Classes()
                      return PaintOne(rng, k);
                  }});
     c.push_back({"several symbols (2-10)", Several});
+    const std::pair<const char*, dmbench::MarkClass> marks[] = {
+        {"mark: dot peen, dots 70-95 %", dmbench::MarkClass::PeenLargeDots},
+        {"mark: dot peen, dots 45-70 %", dmbench::MarkClass::PeenSmallDots},
+        {"mark: dot peen, glare, scratches", dmbench::MarkClass::PeenGlare},
+        {"mark: etched, gaps, contrast 18-80", dmbench::MarkClass::EtchedLowContrast},
+        {"mark: ink-jet dots", dmbench::MarkClass::InkJet},
+    };
+    for (const auto& [name, kind] : marks)
+        c.push_back({name, [kind = kind](std::mt19937& rng) {
+                         dmbench::MarkScene mark = dmbench::PaintMarkScene(rng, kind);
+                         return Scene{std::move(mark.bytes), {mark.text}, mark.description};
+                     }});
     return c;
 }
 
@@ -333,9 +349,24 @@ std::vector<std::string> ReadEffort0(CcDMRead& reader, PixelBuffer& bytes)
     return {dmbench::MessageBytes(std::string(code.GetText(), static_cast<size_t>(code.GetTextLen())))};
 }
 
-constexpr int kReaderCount = 3;
+constexpr int kReaderCount = 4;
 
-std::vector<std::string> ReadWith(int which, CcDMRead& reader, PixelBuffer& bytes)
+// libdmtx's read of the picture (the first symbol it decodes), when the
+// program links it.
+std::vector<std::string> ReadDmtx(dmbench::Reader& dmtx, const PixelBuffer& bytes)
+{
+    dmbench::BenchImage image;
+    image.width = bytes.width;
+    image.height = bytes.height;
+    image.stride = bytes.stride;
+    image.pixels = bytes.bytes;
+    const dmbench::ReadOutcome out = dmtx.Read(image);
+    if (!out.decoded)
+        return {};
+    return {out.text};
+}
+
+std::vector<std::string> ReadWith(int which, CcDMRead& reader, dmbench::Reader* dmtx, PixelBuffer& bytes)
 {
     switch (which) {
     case 0: return ReadEffort0(reader, bytes);
@@ -345,7 +376,8 @@ std::vector<std::string> ReadWith(int which, CcDMRead& reader, PixelBuffer& byte
             t = dmbench::MessageBytes(t);
         return texts;
     }
-    default: return dmbench::PeerReadAll(bytes.bytes.data(), bytes.width, bytes.height, bytes.stride);
+    case 2: return dmbench::PeerReadAll(bytes.bytes.data(), bytes.width, bytes.height, bytes.stride);
+    default: return dmtx ? ReadDmtx(*dmtx, bytes) : std::vector<std::string>{};
     }
 }
 
@@ -423,19 +455,25 @@ int main(int argc, char** argv)
     if (count < 1)
         return Usage();
 
-    const char* const labels[kReaderCount] = {"Dorvane effort 0", "Dorvane effort 2", dmbench::PeerLabel()};
-    const int readers = labels[2] ? 3 : 2;
+    const std::unique_ptr<dmbench::Reader> dmtx = dmbench::MakeDmtxReader();
+    const char* const labels[kReaderCount] = {"Dorvane effort 0", "Dorvane effort 2", dmbench::PeerLabel(),
+                                              dmtx ? "libdmtx" : nullptr};
+    // The readers this program has, in the order of the columns.
+    std::vector<int> present;
+    for (int r = 0; r < kReaderCount; ++r)
+        if (labels[r])
+            present.push_back(r);
     if (markdown) {
         std::printf("| class | pictures |");
-        for (int r = 0; r < readers; ++r)
+        for (int r : present)
             std::printf(" %s |", labels[r]);
         std::printf("\n|---|---|");
-        for (int r = 0; r < readers; ++r)
+        for (size_t i = 0; i < present.size(); ++i)
             std::printf("---|");
         std::printf("\n");
     } else {
         std::printf("%-26s %8s", "class", "pictures");
-        for (int r = 0; r < readers; ++r)
+        for (int r : present)
             std::printf("  %-24s", labels[r]);
         std::printf("\n");
     }
@@ -457,9 +495,9 @@ int main(int argc, char** argv)
             Scene scene = classes[c].paint(rng);
             ++pictures;
             std::vector<std::string> answers[kReaderCount];
-            for (int r = 0; r < readers; ++r) {
+            for (int r : present) {
                 const auto start = std::chrono::steady_clock::now();
-                answers[r] = ReadWith(r, reader, scene.bytes);
+                answers[r] = ReadWith(r, reader, dmtx.get(), scene.bytes);
                 tally[r].seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 tally[r].Add(scene, answers[r]);
                 for (const std::string& t : answers[r])
@@ -470,7 +508,7 @@ int main(int argc, char** argv)
             }
             if (list) {
                 std::fprintf(stderr, "%s\t%d", classes[c].name, k);
-                for (int r = 0; r < readers; ++r) {
+                for (int r : present) {
                     Tally one;
                     one.Add(scene, answers[r]);
                     std::fprintf(stderr, "\t%d/%d", one.read, one.symbols);
@@ -484,7 +522,7 @@ int main(int argc, char** argv)
             std::printf("| %s | %d |", classes[c].name, pictures);
         else
             std::printf("%-26s %8d", classes[c].name, pictures);
-        for (int r = 0; r < readers; ++r) {
+        for (int r : present) {
             char cell[80];
             std::snprintf(cell, sizeof cell, "%d/%d, %d wrong", tally[r].read, tally[r].symbols, tally[r].wrong);
             std::printf(markdown ? " %s |" : "  %-24s", cell);
@@ -499,7 +537,7 @@ int main(int argc, char** argv)
         std::printf("| all | |");
     else
         std::printf("%-26s %8s", "all", "");
-    for (int r = 0; r < readers; ++r) {
+    for (int r : present) {
         char cell[80];
         std::snprintf(cell, sizeof cell, "%d/%d, %d wrong", totals[r].read, totals[r].symbols, totals[r].wrong);
         std::printf(markdown ? " %s |" : "  %-24s", cell);
@@ -508,7 +546,7 @@ int main(int argc, char** argv)
         std::printf("\n| time (s) | |");
     else
         std::printf("\n%-26s %8s", "time (s)", "");
-    for (int r = 0; r < readers; ++r) {
+    for (int r : present) {
         char cell[40];
         std::snprintf(cell, sizeof cell, "%.2f", totals[r].seconds);
         std::printf(markdown ? " %s |" : "  %-24s", cell);

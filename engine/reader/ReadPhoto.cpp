@@ -344,6 +344,27 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             readLocated({1.0 / kEnlarge, static_cast<double>(roi.left), static_cast<double>(roi.top)});
         }
     }
+    // Nothing read: a part mark whose modules are separate dots shows the
+    // detector no outline; the mark search joins them, pass by pass.
+    if (read == 0 && !outcome.timedOut && !limit.Expired() && view.pixels) {
+        markSearch.Start(view, roi);
+        det::DetectorOptions marks = options;
+        marks.sink = nullptr;
+        while (read == 0 && !limit.Expired()) {
+            det::DetectorOutcome pass;
+            CPoint origin{0, 0};
+            bool ran = false;
+            marks.timeLimitMs = timeLeftMs();
+            if (!WithinMemory([&] { ran = markSearch.Next(marks, photoWork, pass, origin); }) || !ran)
+                break;
+            outcome.timedOut = pass.timedOut;
+            if (pass.found > 0) {
+                record->RaiseProgress(kValidSizeFound);
+                outcome.found += pass.found;
+                readLocated({1.0, static_cast<double>(origin.x), static_cast<double>(origin.y)});
+            }
+        }
+    }
     return read > 0 ? ReadStatus::Ok : PhotoFailure(outcome);
 }
 
