@@ -63,7 +63,7 @@ void SpreadOctagon(std::uint8_t* pixels, int width, int rows, int axial, int dia
 }  // namespace
 
 bool CloseRegion(const detector::GreyView& view, const CRect& roi, const CloseWindow& window, bool darkMarks,
-                 std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch)
+                 bool growOnly, std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch)
 {
     const int w = roi.right - roi.left, h = roi.bottom - roi.top;
     if (w < 1 || h < 1 || !view.pixels || roi.left < 0 || roi.top < 0 || roi.right > view.width ||
@@ -78,10 +78,12 @@ bool CloseRegion(const detector::GreyView& view, const CRect& roi, const CloseWi
     }
     if (darkMarks) {
         SpreadOctagon<true>(out.data(), w, h, window.axial, window.diagonal, scratch);
-        SpreadOctagon<false>(out.data(), w, h, window.axial, window.diagonal, scratch);
+        if (!growOnly)
+            SpreadOctagon<false>(out.data(), w, h, window.axial, window.diagonal, scratch);
     } else {
         SpreadOctagon<false>(out.data(), w, h, window.axial, window.diagonal, scratch);
-        SpreadOctagon<true>(out.data(), w, h, window.axial, window.diagonal, scratch);
+        if (!growOnly)
+            SpreadOctagon<true>(out.data(), w, h, window.axial, window.diagonal, scratch);
     }
     return true;
 }

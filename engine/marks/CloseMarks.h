@@ -24,7 +24,10 @@ struct CloseWindow {
 // window for marks darker than their ground (`darkMarks`) or lighter, into
 // `out`: the region's size, top row first. `scratch` is working storage.
 // False when the region does not lie in the view or the window is empty.
+// With `growOnly` the marks' colour is spread and not taken back: small dots
+// far apart grow into modules of about the pitch (as ink spread shows them),
+// where a closing would leave thin lines between dot centres.
 bool CloseRegion(const detector::GreyView& view, const CRect& roi, const CloseWindow& window, bool darkMarks,
-                 std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch);
+                 bool growOnly, std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch);
 
 }  // namespace dorvane::marks

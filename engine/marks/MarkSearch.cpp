@@ -12,17 +12,22 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     passes.clear();
     next = 0;
     SurveyDots(view, roi, survey, clusters);
-    // The windows that join dots of the size the survey saw, likeliest first:
-    // the gaps between neighbouring dots grow with the dots' pitch.
-    static constexpr CloseWindow kWindows[3][4] = {
-        {{1, 1}, {1, 0}, {2, 1}, {0, 0}},
-        {{2, 1}, {1, 1}, {2, 2}, {0, 0}},
-        {{2, 2}, {3, 2}, {4, 3}, {2, 1}},
+    // The windows that join dots of the size the survey saw, likeliest
+    // first; then the others, since small dots may lie far apart: the gaps
+    // grow with the dots' pitch, which the survey does not measure.
+    static constexpr CloseWindow kWindows[3][6] = {
+        {{1, 1}, {1, 0}, {2, 1}, {2, 2}, {3, 2}, {4, 3}},
+        {{2, 1}, {1, 1}, {2, 2}, {3, 2}, {1, 0}, {4, 3}},
+        {{2, 2}, {3, 2}, {4, 3}, {2, 1}, {1, 1}, {1, 0}},
     };
     for (const DotCluster& c : clusters)
         for (const CloseWindow& window : kWindows[std::clamp(c.radius, 1, 3) - 1])
             if (window.axial > 0)
-                passes.push_back({c.region, window, c.darkMarks});
+                passes.push_back({c.region, window, c.darkMarks, false});
+    // Small dots far apart: grown to about the pitch.
+    for (const DotCluster& c : clusters)
+        for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}, CloseWindow{2, 1}})
+            passes.push_back({c.region, window, c.darkMarks, true});
 }
 
 bool MarkSearch::Next(const detector::DetectorOptions& options, detector::DetectorWork& work,
@@ -30,7 +35,7 @@ bool MarkSearch::Next(const detector::DetectorOptions& options, detector::Detect
 {
     while (next < passes.size()) {
         const MarkPass& pass = passes[next++];
-        if (!CloseRegion(view, pass.region, pass.window, pass.darkMarks, closed, scratch))
+        if (!CloseRegion(view, pass.region, pass.window, pass.darkMarks, pass.growOnly, closed, scratch))
             continue;
         const int w = pass.region.right - pass.region.left, h = pass.region.bottom - pass.region.top;
         detector::DetectorOptions o = options;

@@ -21,6 +21,7 @@ struct MarkPass {
     CRect region;          // in the view's coordinates (y upward)
     CloseWindow window;
     bool darkMarks = true;
+    bool growOnly = false;   // the marks grown, not closed (small dots far apart)
 };
 
 class MarkSearch {
