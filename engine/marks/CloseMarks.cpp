@@ -62,12 +62,12 @@ void SpreadOctagon(std::uint8_t* pixels, int width, int rows, int axial, int dia
 
 }  // namespace
 
-bool CloseRegion(const detector::GreyView& view, const CRect& roi, const CloseWindow& window, bool darkMarks,
-                 bool growOnly, std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch)
+bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping& shaping, bool darkMarks,
+                 std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch)
 {
     const int w = roi.right - roi.left, h = roi.bottom - roi.top;
     if (w < 1 || h < 1 || !view.pixels || roi.left < 0 || roi.top < 0 || roi.right > view.width ||
-        roi.bottom > view.height || window.axial < 1 || window.diagonal < 0)
+        roi.bottom > view.height || shaping.window.axial < 1 || shaping.window.diagonal < 0)
         return false;
     out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int row = 0; row < h; ++row) {
@@ -76,13 +76,22 @@ bool CloseRegion(const detector::GreyView& view, const CRect& roi, const CloseWi
             view.pixels + static_cast<std::ptrdiff_t>(view.height - roi.bottom + row) * view.pitch + roi.left;
         std::memcpy(&out[static_cast<size_t>(row) * static_cast<size_t>(w)], from, static_cast<size_t>(w));
     }
+    const CloseWindow& window = shaping.window;
     if (darkMarks) {
+        if (shaping.clearLines) {
+            SpreadOctagon<false>(out.data(), w, h, 1, 0, scratch);
+            SpreadOctagon<true>(out.data(), w, h, 1, 0, scratch);
+        }
         SpreadOctagon<true>(out.data(), w, h, window.axial, window.diagonal, scratch);
-        if (!growOnly)
+        if (!shaping.growOnly)
             SpreadOctagon<false>(out.data(), w, h, window.axial, window.diagonal, scratch);
     } else {
+        if (shaping.clearLines) {
+            SpreadOctagon<true>(out.data(), w, h, 1, 0, scratch);
+            SpreadOctagon<false>(out.data(), w, h, 1, 0, scratch);
+        }
         SpreadOctagon<false>(out.data(), w, h, window.axial, window.diagonal, scratch);
-        if (!growOnly)
+        if (!shaping.growOnly)
             SpreadOctagon<true>(out.data(), w, h, window.axial, window.diagonal, scratch);
     }
     return true;

@@ -20,14 +20,24 @@ struct CloseWindow {
     int diagonal = 0;
 };
 
-// The region `roi` of `view` (y upward, as a CDib counts), closed with the
-// window for marks darker than their ground (`darkMarks`) or lighter, into
-// `out`: the region's size, top row first. `scratch` is working storage.
-// False when the region does not lie in the view or the window is empty.
-// With `growOnly` the marks' colour is spread and not taken back: small dots
-// far apart grow into modules of about the pitch (as ink spread shows them),
-// where a closing would leave thin lines between dot centres.
-bool CloseRegion(const detector::GreyView& view, const CRect& roi, const CloseWindow& window, bool darkMarks,
-                 bool growOnly, std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch);
+// What is done to the region.
+struct Shaping {
+    CloseWindow window;
+    // The marks' colour is spread and not taken back: small dots far apart
+    // grow into modules of about the pitch (as ink spread shows them), where
+    // a closing would leave thin lines between dot centres.
+    bool growOnly = false;
+    // First, lines of the marks' colour up to two pixels wide are taken out
+    // (an opening with a 3 x 3 square): a dark scratch across dark dots
+    // would otherwise join them all into one outline with the scratch.
+    bool clearLines = false;
+};
+
+// The region `roi` of `view` (y upward, as a CDib counts), shaped for marks
+// darker than their ground (`darkMarks`) or lighter, into `out`: the
+// region's size, top row first. `scratch` is working storage. False when the
+// region does not lie in the view or the window is empty.
+bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping& shaping, bool darkMarks,
+                 std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch);
 
 }  // namespace dorvane::marks

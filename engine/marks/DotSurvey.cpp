@@ -112,10 +112,13 @@ void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& wo
         }
         if (c.dots < kClusterDots)
             continue;
-        // The tiles with a tile's margin, in the view's coordinates (y upward;
+        // The tiles with a margin of a tile and a quarter of their extent
+        // (where glare or a gradient flattens the dots, the tiles of a
+        // symbol's edge may not count), in the view's coordinates (y upward;
         // row 0 of the half picture is the region's top row).
-        const int left = std::max(0, (x0 - 1) * kTile * 2), right = std::min(w, (x1 + 2) * kTile * 2);
-        const int fromTop = std::max(0, (y0 - 1) * kTile * 2), toBottom = std::min(h, (y1 + 2) * kTile * 2);
+        const int mx = 1 + (x1 - x0 + 1) / 4, my = 1 + (y1 - y0 + 1) / 4;
+        const int left = std::max(0, (x0 - mx) * kTile * 2), right = std::min(w, (x1 + 1 + mx) * kTile * 2);
+        const int fromTop = std::max(0, (y0 - my) * kTile * 2), toBottom = std::min(h, (y1 + 1 + my) * kTile * 2);
         c.region = {roi.left + left, roi.bottom - toBottom, roi.left + right, roi.bottom - fromTop};
         out.push_back(c);
     }

@@ -19,9 +19,8 @@ namespace dorvane::marks {
 
 struct MarkPass {
     CRect region;          // in the view's coordinates (y upward)
-    CloseWindow window;
+    Shaping shaping;
     bool darkMarks = true;
-    bool growOnly = false;   // the marks grown, not closed (small dots far apart)
 };
 
 class MarkSearch {
@@ -39,6 +38,12 @@ public:
     bool Next(const detector::DetectorOptions& options, detector::DetectorWork& work,
               detector::DetectorOutcome& outcome, CPoint& origin);
 
+    // The symbols of the last pass, as the detector located them, each with
+    // its grid sampled on the picture itself first (SampleMarks) and the
+    // closed copy's grids after it. The closed copy stays until the next
+    // pass, for the refinements the driver asks of `work`.
+    const std::vector<detector::LocatedSymbol>& Symbols() const { return located; }
+
 private:
     detector::GreyView view;
     SurveyWork survey;
@@ -47,6 +52,8 @@ private:
     size_t next = 0;
     std::vector<std::uint8_t> closed;
     std::vector<std::uint8_t> scratch;
+    std::vector<detector::LocatedSymbol> located;
+    std::vector<float> greys;
 };
 
 }  // namespace dorvane::marks

@@ -266,13 +266,13 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         all->push_back(std::move(extra));
         return true;
     };
-    // The symbols the detector left in photoWork, placed in the picture by
-    // `place` (the first only, without `all`).
-    auto readLocated = [&](const PhotoPlace& place) {
+    // The located symbols (photoWork's, or the mark search's), placed in the
+    // picture by `place` (the first only, without `all`).
+    auto readLocated = [&](const PhotoPlace& place, const auto& symbols) {
         std::unique_ptr<CcDMCode> settings;
-        if (all && photoWork.Count() > 1 && WithinMemory([&] { settings = std::make_unique<CcDMCode>(); }))
+        if (all && symbols.end() - symbols.begin() > 1 && WithinMemory([&] { settings = std::make_unique<CcDMCode>(); }))
             Record::Copy(code, *settings);
-        for (const det::LocatedSymbol& s : photoWork) {
+        for (const det::LocatedSymbol& s : symbols) {
             if (limit.Expired())
                 break;
             if (readOne(s, place, settings.get()) && !all)
@@ -318,7 +318,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     if (all) {
         for (const det::LocatedSymbol& s : photoWork)
             larger.Remember(QuadOf(s, {}), 0);
-        readLocated({});
+        readLocated({}, photoWork);
     }
 
     // Nothing read in a small picture: its modules may be too small for the
@@ -341,7 +341,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             record->RaiseProgress(kValidSizeFound);
             outcome.found += second.found;
             outcome.timedOut = second.timedOut;
-            readLocated({1.0 / kEnlarge, static_cast<double>(roi.left), static_cast<double>(roi.top)});
+            readLocated({1.0 / kEnlarge, static_cast<double>(roi.left), static_cast<double>(roi.top)}, photoWork);
         }
     }
     // Nothing read: a part mark whose modules are separate dots shows the
@@ -361,7 +361,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             if (pass.found > 0) {
                 record->RaiseProgress(kValidSizeFound);
                 outcome.found += pass.found;
-                readLocated({1.0, static_cast<double>(origin.x), static_cast<double>(origin.y)});
+                readLocated({1.0, static_cast<double>(origin.x), static_cast<double>(origin.y)}, markSearch.Symbols());
             }
         }
     }

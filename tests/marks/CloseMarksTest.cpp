@@ -55,7 +55,7 @@ TEST_P(JoinDots, GapBetweenDotsFillsOnlyWhenTheWindowSpansIt)
         for (int k = -2; k <= 2; ++k)
             p.Disc(32 + 8 * k * dx, 32 + 8 * k * dy, 2, dark ? 40 : 200);
         std::vector<std::uint8_t> out, scratch;
-        ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 64, 64}, c.window, dark, false, out, scratch));
+        ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 64, 64}, {c.window}, dark, out, scratch));
         const int mx = static_cast<int>(32 + 4 * dx), my = static_cast<int>(32 + 4 * dy);
         const bool marked = dark ? ClosedAt(out, p, mx, my) < 120 : ClosedAt(out, p, mx, my) > 120;
         EXPECT_EQ(marked, c.joined) << (dark ? "dark dots" : "light dots");
@@ -85,7 +85,7 @@ TEST(CloseMarks, ALightModuleWiderThanTheWindowKeepsItsMiddle)
         for (int x = 8; x < 40; ++x)
             p.At(x, y) = (x >= 19 && x < 29 && y >= 19 && y < 29) ? 200 : 40;
     std::vector<std::uint8_t> out, scratch;
-    ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 48, 48}, {2, 1}, true, false, out, scratch));
+    ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 48, 48}, {{2, 1}}, true, out, scratch));
     EXPECT_EQ(ClosedAt(out, p, 24, 24), 200);
 }
 
@@ -96,8 +96,8 @@ TEST(CloseMarks, GrowingKeepsTheMarksGrownWhereClosingTakesThemBack)
     Picture p(32, 32, 200);
     p.Disc(16, 16, 1, 40);
     std::vector<std::uint8_t> grown, closed, scratch;
-    ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 32, 32}, {1, 1}, true, true, grown, scratch));
-    ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 32, 32}, {1, 1}, true, false, closed, scratch));
+    ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 32, 32}, {{1, 1}, true}, true, grown, scratch));
+    ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 32, 32}, {{1, 1}}, true, closed, scratch));
     EXPECT_EQ(ClosedAt(grown, p, 18, 15), 40);
     EXPECT_EQ(ClosedAt(closed, p, 18, 15), 200);
     EXPECT_EQ(ClosedAt(closed, p, 15, 15), 40);
@@ -112,11 +112,11 @@ TEST(CloseMarks, TheRegionComesOutTopRowFirstFromAViewCountedUpward)
         for (int x = 0; x < 40; ++x)
             p.At(x, y) = static_cast<std::uint8_t>(y * 5);
     std::vector<std::uint8_t> out, scratch;
-    ASSERT_TRUE(mk::CloseRegion(p.View(), {5, 10, 25, 20}, {1, 0}, true, false, out, scratch));
+    ASSERT_TRUE(mk::CloseRegion(p.View(), {5, 10, 25, 20}, {{1, 0}}, true, out, scratch));
     ASSERT_EQ(out.size(), 200u);
     EXPECT_EQ(out[5 * 20 + 3], 14 * 5);   // row 5 from the region's top: y = 19 - 5
-    EXPECT_FALSE(mk::CloseRegion(p.View(), {5, 10, 45, 20}, {1, 0}, true, false, out, scratch));
-    EXPECT_FALSE(mk::CloseRegion(p.View(), {5, 10, 25, 20}, {0, 0}, true, false, out, scratch));
+    EXPECT_FALSE(mk::CloseRegion(p.View(), {5, 10, 45, 20}, {{1, 0}}, true, out, scratch));
+    EXPECT_FALSE(mk::CloseRegion(p.View(), {5, 10, 25, 20}, {{0, 0}}, true, out, scratch));
 }
 
 }  // namespace
