@@ -1,7 +1,12 @@
 #include "DotSurvey.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dorvane::marks {
 
@@ -32,26 +37,28 @@ void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& wo
     if (hw < 16 || hh < 16)
         return;
     // The half-size picture, top row first: each pixel the mean of two by
-    // two, four at a time in the 16-bit lanes of a 64-bit word.
-    work.half.resize(static_cast<size_t>(hw) * static_cast<size_t>(hh) + 8);
+    // two (the mean of the two rows, then of the two columns, each rounded up),
+    // eight at a time where the processor has SSE2.
+    work.half.resize(static_cast<size_t>(hw) * static_cast<size_t>(hh));
     const std::uint8_t* top = view.pixels + static_cast<std::ptrdiff_t>(view.height - roi.bottom) * view.pitch + roi.left;
-    constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull, kRound = 0x0002000200020002ull;
     for (int j = 0; j < hh; ++j) {
         const std::uint8_t* a = top + static_cast<std::ptrdiff_t>(2 * j) * view.pitch;
         const std::uint8_t* b = a + view.pitch;
         std::uint8_t* to = &work.half[static_cast<size_t>(j) * static_cast<size_t>(hw)];
         int i = 0;
-        for (; i + 4 <= hw; i += 4) {
-            std::uint64_t x, y;
-            std::memcpy(&x, a + 2 * i, 8);
-            std::memcpy(&y, b + 2 * i, 8);
-            const std::uint64_t sum = ((x & kLow) + ((x >> 8) & kLow) + (y & kLow) + ((y >> 8) & kLow) + kRound) >> 2 & kLow;
-            const std::uint64_t paired = (sum | (sum >> 8)) & 0x0000FFFF0000FFFFull;
-            const std::uint32_t four = static_cast<std::uint32_t>(paired | (paired >> 16));
-            std::memcpy(to + i, &four, 4);
+#if defined(__SSE2__)
+        const __m128i low = _mm_set1_epi16(0x00FF);
+        for (; i + 8 <= hw; i += 8) {
+            const __m128i rows = _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i)));
+            const __m128i both = _mm_avg_epu16(_mm_and_si128(rows, low), _mm_srli_epi16(rows, 8));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(both, both));
         }
-        for (; i < hw; ++i)
-            to[i] = static_cast<std::uint8_t>((a[2 * i] + a[2 * i + 1] + b[2 * i] + b[2 * i + 1] + 2) >> 2);
+#endif
+        for (; i < hw; ++i) {
+            const int left = (a[2 * i] + b[2 * i] + 1) >> 1, right = (a[2 * i + 1] + b[2 * i + 1] + 1) >> 1;
+            to[i] = static_cast<std::uint8_t>((left + right + 1) >> 1);
+        }
     }
     const int tilesX = (hw + kTile - 1) / kTile, tilesY = (hh + kTile - 1) / kTile;
     const size_t tiles = static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY);
@@ -67,29 +74,60 @@ void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& wo
         const std::ptrdiff_t ring[7] = {-r, r * row, -r * row, -d - d * row, d - d * row, -d + d * row, d + d * row};
         std::copy(ring, ring + 7, rings[r - 1]);
     }
+    // Whether the pixel at i of row p stands out of a ring as a dot, counted in its tile.
+    auto look = [&](const std::uint8_t* p, std::uint16_t* tileRow, int i) {
+        const int v = p[i];
+        for (int r = 1; r <= kRadii; ++r) {
+            const int first = p[i + r];
+            const bool dark = v + kDotContrast < first;
+            if (!dark && v <= first + kDotContrast)
+                continue;
+            const std::ptrdiff_t* ring = rings[r - 1];
+            bool stands = true;
+            for (int k = 0; k < 7 && stands; ++k) {
+                const int q = p[i + ring[k]];
+                stands = dark ? v + kDotContrast < q : v > q + kDotContrast;
+            }
+            if (stands)
+                ++tileRow[static_cast<size_t>(i / kTile) * 2 * kRadii + (dark ? 0 : kRadii) + static_cast<size_t>(r - 1)];
+        }
+    };
     // Every second pixel of every second row: a dot of two half-size pixels
-    // or more is met at least once, and the pass costs a quarter.
+    // or more is met at least once, and the pass costs a quarter. Sixteen
+    // pixels at a time, a pixel is looked at only when it stands out of both
+    // of its neighbours at the same distance along the row, in one colour:
+    // most pixels of ground, of edges and of noise do not.
     for (int j = kRadii; j < hh - kRadii; j += 2) {
         const std::uint8_t* p = H + static_cast<std::ptrdiff_t>(j) * row;
         std::uint16_t* tileRow = &work.counts[static_cast<size_t>(j / kTile) * static_cast<size_t>(tilesX) * 2 * kRadii];
-        for (int i = kRadii; i < hw - kRadii; i += 2) {
-            const int v = p[i];
+        int i = kRadii;
+#if defined(__SSE2__)
+        const __m128i contrast = _mm_set1_epi8(static_cast<char>(kDotContrast)), zero = _mm_setzero_si128();
+        for (; i + 16 <= hw - kRadii; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i raised = _mm_adds_epu8(v, contrast);
+            __m128i flat = _mm_set1_epi8(-1);   // 0xFF where no distance shows a dot
             for (int r = 1; r <= kRadii; ++r) {
-                // Most pixels of flat ground and noise fail at the first ring point.
-                const int first = p[i + r];
-                const bool dark = v + kDotContrast < first;
-                if (!dark && v <= first + kDotContrast)
-                    continue;
-                const std::ptrdiff_t* ring = rings[r - 1];
-                bool stands = true;
-                for (int k = 0; k < 7 && stands; ++k) {
-                    const int q = p[i + ring[k]];
-                    stands = dark ? v + kDotContrast < q : v > q + kDotContrast;
-                }
-                if (stands)
-                    ++tileRow[static_cast<size_t>(i / kTile) * 2 * kRadii + (dark ? 0 : kRadii) + static_cast<size_t>(r - 1)];
+                const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + r));
+                const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - r));
+                // Darker than both by the contrast: both minus (v + contrast) above zero.
+                const __m128i notDark = _mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(after, raised), zero),
+                                                     _mm_cmpeq_epi8(_mm_subs_epu8(before, raised), zero));
+                const __m128i notLight =
+                    _mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_adds_epu8(after, contrast)), zero),
+                                 _mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_adds_epu8(before, contrast)), zero));
+                flat = _mm_and_si128(flat, _mm_and_si128(notDark, notLight));
+            }
+            // Every second pixel: bits 0, 2, 4 ... (i - kRadii is even).
+            unsigned candidates = ~static_cast<unsigned>(_mm_movemask_epi8(flat)) & 0x5555u;
+            while (candidates != 0) {
+                look(p, tileRow, i + std::countr_zero(candidates));
+                candidates &= candidates - 1;
             }
         }
+#endif
+        for (; i < hw - kRadii; i += 2)
+            look(p, tileRow, i);
     }
 
     for (int colour = 0; colour < 2; ++colour) {
