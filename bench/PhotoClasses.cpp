@@ -7,10 +7,10 @@
 // dots on textured surfaces). Every picture comes from the test renderer with
 // a fixed seed; the readers are the engine with its defaults (effort 0), the
 // engine as dmread reads (effort 2, strict, every symbol), the zxing-cpp this
-// build links (all symbols) and libdmtx when linked (its first symbol). See
+// build links (all symbols) and, with --dmtx, libdmtx (its first symbol). See
 // bench/README.md.
 //
-//   photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--list] [--markdown]
+//   photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--list] [--markdown] [--dmtx]
 #include <QBuffer>
 #include <QImage>
 
@@ -412,7 +412,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--list]\n"
-                 "                    [--markdown]\n"
+                 "                    [--markdown] [--dmtx]\n"
                  "  --count N     pictures per class (default 40)\n"
                  "  --seed S      seed of the whole run (default 1)\n"
                  "  --class TEXT  only the classes whose name contains TEXT\n"
@@ -420,7 +420,8 @@ int Usage()
                  "  --write DIR   save each picture as DIR/CLASS-K.pgm with DIR/CLASS-K.txt\n"
                  "                (expected texts and every reader's texts)\n"
                  "  --list        one line per picture on standard error: what each reader read\n"
-                 "  --markdown    print the table in Markdown\n");
+                 "  --markdown    print the table in Markdown\n"
+                 "  --dmtx        add libdmtx's reads (when linked; about a second a picture)\n");
     return 2;
 }
 
@@ -431,7 +432,7 @@ int main(int argc, char** argv)
     int count = 40, only = -1;
     unsigned seed = 1;
     std::string filter, writeDir;
-    bool markdown = false, list = false;
+    bool markdown = false, list = false, dmtxToo = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool more = i + 1 < argc;
@@ -449,13 +450,15 @@ int main(int argc, char** argv)
             markdown = true;
         else if (a == "--list")
             list = true;
+        else if (a == "--dmtx")
+            dmtxToo = true;
         else
             return Usage();
     }
     if (count < 1)
         return Usage();
 
-    const std::unique_ptr<dmbench::Reader> dmtx = dmbench::MakeDmtxReader();
+    const std::unique_ptr<dmbench::Reader> dmtx = dmtxToo ? dmbench::MakeDmtxReader() : nullptr;
     const char* const labels[kReaderCount] = {"Dorvane effort 0", "Dorvane effort 2", dmbench::PeerLabel(),
                                               dmtx ? "libdmtx" : nullptr};
     // The readers this program has, in the order of the columns.
