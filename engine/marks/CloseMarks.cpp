@@ -76,24 +76,20 @@ bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping
             view.pixels + static_cast<std::ptrdiff_t>(view.height - roi.bottom + row) * view.pitch + roi.left;
         std::memcpy(&out[static_cast<size_t>(row) * static_cast<size_t>(w)], from, static_cast<size_t>(w));
     }
-    const CloseWindow& window = shaping.window;
-    if (darkMarks) {
-        if (shaping.clearLines) {
-            SpreadOctagon<false>(out.data(), w, h, 1, 0, scratch);
-            SpreadOctagon<true>(out.data(), w, h, 1, 0, scratch);
-        }
-        SpreadOctagon<true>(out.data(), w, h, window.axial, window.diagonal, scratch);
-        if (!shaping.growOnly)
-            SpreadOctagon<false>(out.data(), w, h, window.axial, window.diagonal, scratch);
-    } else {
-        if (shaping.clearLines) {
-            SpreadOctagon<true>(out.data(), w, h, 1, 0, scratch);
-            SpreadOctagon<false>(out.data(), w, h, 1, 0, scratch);
-        }
-        SpreadOctagon<false>(out.data(), w, h, window.axial, window.diagonal, scratch);
-        if (!shaping.growOnly)
+    // Spreads the marks' colour (ink) or the ground's over the window.
+    auto spread = [&](bool ink, const CloseWindow& window) {
+        if (ink == darkMarks)
             SpreadOctagon<true>(out.data(), w, h, window.axial, window.diagonal, scratch);
+        else
+            SpreadOctagon<false>(out.data(), w, h, window.axial, window.diagonal, scratch);
+    };
+    if (shaping.clearLines) {
+        spread(false, {1, 0});
+        spread(true, {1, 0});
     }
+    spread(true, shaping.window);
+    if (!shaping.growOnly)
+        spread(false, shaping.window);
     return true;
 }
 
