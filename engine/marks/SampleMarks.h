@@ -5,8 +5,8 @@
 // darkest (lightest) whichever way it was peened off its place: the most
 // inky few of a small lattice of samples around the module's centre. Each
 // data region splits its modules halfway between the ink and the ground of
-// its own frame, so that light falling off across the mark moves the
-// threshold with it.
+// its own frame, each fitted as a plane over the region, so that light
+// falling off across the mark moves the threshold with it.
 #pragma once
 
 #include <vector>

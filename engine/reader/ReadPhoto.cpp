@@ -346,7 +346,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     }
     // Nothing read: a part mark whose modules are separate dots shows the
     // detector no outline; the mark search joins them, pass by pass.
-    if (read == 0 && !outcome.timedOut && !limit.Expired() && view.pixels) {
+    if (read == 0 && outcome.found == 0 && !outcome.timedOut && !limit.Expired() && view.pixels) {
         markSearch.Start(view, roi);
         det::DetectorOptions marks = options;
         marks.sink = nullptr;

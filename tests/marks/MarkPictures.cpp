@@ -14,7 +14,8 @@ MarkPicture PaintMarkCase(const MarkCase& c)
     std::mt19937 rng(c.seed);
     MarkPicture picture;
     picture.text = dmtest::RandomText(rng, dmtest::DataCapacity(c.sizeIndex));
-    const dmtest::ModuleMatrix m = dmtest::BuildAsciiSymbol(picture.text, c.sizeIndex).modules;
+    picture.modules = dmtest::BuildAsciiSymbol(picture.text, c.sizeIndex).modules;
+    const dmtest::ModuleMatrix& m = picture.modules;
     dmtest::MarkOptions o;
     o.corners = dmtest::PlaceSymbol(m, {0, 0}, c.pitch, c.degrees, c.mirror);
     o.kind = c.kind;
@@ -30,6 +31,7 @@ MarkPicture PaintMarkCase(const MarkCase& c)
     picture.image = dmtest::CanvasAround(o.corners, {margin, margin, margin, margin}, ground);
     dmtest::PaintSurface(picture.image, c.surface, ground, 20, c.seed + 2);
     dmtest::PaintMark(picture.image, m, o);
+    dmtest::AddLightGradient(picture.image, c.gradient, 60);
     dmtest::GaussianBlur(picture.image, 0.6);
     dmtest::AddGaussianNoise(picture.image, 2, c.seed + 3);
     picture.corners = o.corners;

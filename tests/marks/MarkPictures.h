@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "support/GreyImage.h"
 #include "support/Homography.h"
+#include "support/ModuleMatrix.h"
 #include "support/PartMarkRenderer.h"
 
 namespace marktest {
@@ -23,13 +25,20 @@ struct MarkCase {
     dmtest::Surface surface = dmtest::Surface::Brushed;
     double contrast = 80;
     double jitter = 0.08;
+    double gradient = 0;       // light falling off across the picture by this share
     unsigned seed = 1;
 };
+
+inline void PrintTo(const MarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 struct MarkPicture {
     dmtest::GreyImage image;
     std::string text;
     std::array<dmtest::Point2, 4> corners;   // image coordinates
+    dmtest::ModuleMatrix modules;
 };
 
 MarkPicture PaintMarkCase(const MarkCase& c);
