@@ -17,9 +17,8 @@ void PickShifted(std::uint8_t* to, const std::uint8_t* from, int width, int shif
     const int lo = std::clamp(-shift, 0, width), hi = std::clamp(width - shift, lo, width);
     for (int x = 0; x < lo; ++x)
         to[x] = pick(to[x], from[0]);
-    const std::uint8_t* shifted = from + shift;
     for (int x = lo; x < hi; ++x)
-        to[x] = pick(to[x], shifted[x]);
+        to[x] = pick(to[x], from[x + shift]);
     for (int x = hi; x < width; ++x)
         to[x] = pick(to[x], from[width - 1]);
 }
