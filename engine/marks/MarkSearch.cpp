@@ -23,8 +23,7 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     };
     for (const DotCluster& c : clusters)
         for (const CloseWindow& window : kWindows[std::clamp(c.radius, 1, 3) - 1])
-            if (window.axial > 0)
-                passes.push_back({c.region, {window, false, false}, c.darkMarks});
+            passes.push_back({c.region, {window, false, false}, c.darkMarks});
     // Small dots far apart: grown to about the pitch.
     for (const DotCluster& c : clusters)
         for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}, CloseWindow{2, 1}})
