@@ -2,13 +2,15 @@
 // the kinds of pictures photographs and scans give: symbols touching the
 // picture's border, ink spread and loss, bent symbols, symbols of 2 x 2 and
 // 4 x 4 regions under tilt and bend, small modules, motion blur, JPEG at
-// quality 40, the extension sizes, several symbols in one picture, and clean
-// symbols as the control. Every picture comes from the test renderer with a
-// fixed seed; the readers are the engine with its defaults (effort 0), the
-// engine as dmread reads (effort 2, strict, every symbol), and the zxing-cpp
-// this build links (all symbols). See bench/README.md.
+// quality 40, the extension sizes, several symbols in one picture, clean
+// symbols as the control, and direct part marks (dot peen, etching, ink-jet
+// dots on textured surfaces). Every picture comes from the test renderer with
+// a fixed seed; the readers are the engine with its defaults (effort 0), the
+// engine as dmread reads (effort 2, strict, every symbol), the zxing-cpp this
+// build links (all symbols) and, with --dmtx, libdmtx (its first symbol). See
+// bench/README.md.
 //
-//   photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--list] [--markdown]
+//   photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--list] [--markdown] [--dmtx]
 #include <QBuffer>
 #include <QImage>
 
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -28,6 +31,7 @@
 #include "CDib.h"
 #include "CcDMCode.h"
 #include "CcDMRead.h"
+#include "PartMarkScenes.h"
 #include "PeerReadAll.h"
 #include "Readers.h"
 #include "decoding/SymbolTable.h"
@@ -475,6 +479,18 @@ std::vector<PhotoClass> Classes()
     c.push_back({"DMRE small scans 3-5 px", SmallDmreScan});
     c.push_back({"tube rack (12-20 tubes)", TubeRack});
     c.push_back({"small label, busy 1600x1200", LabelInBusyPhoto});
+    const std::pair<const char*, dmbench::MarkClass> marks[] = {
+        {"mark: dot peen, dots 70-95 %", dmbench::MarkClass::PeenLargeDots},
+        {"mark: dot peen, dots 45-70 %", dmbench::MarkClass::PeenSmallDots},
+        {"mark: dot peen, glare, scratches", dmbench::MarkClass::PeenGlare},
+        {"mark: etched, gaps, contrast 18-80", dmbench::MarkClass::EtchedLowContrast},
+        {"mark: ink-jet dots", dmbench::MarkClass::InkJet},
+    };
+    for (const auto& [name, kind] : marks)
+        c.push_back({name, [kind = kind](std::mt19937& rng) {
+                         dmbench::MarkScene mark = dmbench::PaintMarkScene(rng, kind);
+                         return Scene{std::move(mark.bytes), {mark.text}, mark.description};
+                     }});
     return c;
 }
 
@@ -509,9 +525,24 @@ std::vector<std::string> ReadEffort0(CcDMRead& reader, PixelBuffer& bytes)
     return {dmbench::MessageBytes(std::string(code.GetText(), static_cast<size_t>(code.GetTextLen())))};
 }
 
-constexpr int kReaderCount = 3;
+constexpr int kReaderCount = 4;
 
-std::vector<std::string> ReadWith(int which, CcDMRead& reader, PixelBuffer& bytes)
+// libdmtx's read of the picture (the first symbol it decodes), when the
+// program links it.
+std::vector<std::string> ReadDmtx(dmbench::Reader& dmtx, const PixelBuffer& bytes)
+{
+    dmbench::BenchImage image;
+    image.width = bytes.width;
+    image.height = bytes.height;
+    image.stride = bytes.stride;
+    image.pixels = bytes.bytes;
+    const dmbench::ReadOutcome out = dmtx.Read(image);
+    if (!out.decoded)
+        return {};
+    return {out.text};
+}
+
+std::vector<std::string> ReadWith(int which, CcDMRead& reader, dmbench::Reader* dmtx, PixelBuffer& bytes)
 {
     switch (which) {
     case 0: return ReadEffort0(reader, bytes);
@@ -521,7 +552,8 @@ std::vector<std::string> ReadWith(int which, CcDMRead& reader, PixelBuffer& byte
             t = dmbench::MessageBytes(t);
         return texts;
     }
-    default: return dmbench::PeerReadAll(bytes.bytes.data(), bytes.width, bytes.height, bytes.stride);
+    case 2: return dmbench::PeerReadAll(bytes.bytes.data(), bytes.width, bytes.height, bytes.stride);
+    default: return dmtx ? ReadDmtx(*dmtx, bytes) : std::vector<std::string>{};
     }
 }
 
@@ -586,7 +618,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: photoclasses [--count N] [--seed S] [--class TEXT] [--only K] [--write DIR] [--list]\n"
-                 "                    [--markdown] [--dearest N]\n"
+                 "                    [--markdown] [--dearest N] [--dmtx]\n"
                  "  --count N     pictures per class (default 40)\n"
                  "  --seed S      seed of the whole run (default 1)\n"
                  "  --class TEXT  only the classes whose name contains TEXT\n"
@@ -596,7 +628,8 @@ int Usage()
                  "  --list        one line per picture on standard error: what each reader read\n"
                  "  --markdown    print the table in Markdown\n"
                  "  --dearest N   also the N pictures dearest with effort 2, and those beyond\n"
-                 "                five times the peer's time plus 0.2 ms, with both times\n");
+                 "                five times the peer's time plus 0.2 ms, with both times\n"
+                 "  --dmtx        add libdmtx's reads (when linked; about a second a picture)\n");
     return 2;
 }
 
@@ -607,7 +640,7 @@ int main(int argc, char** argv)
     int count = 40, only = -1, dearest = 0;
     unsigned seed = 1;
     std::string filter, writeDir;
-    bool markdown = false, list = false;
+    bool markdown = false, list = false, dmtxToo = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool more = i + 1 < argc;
@@ -627,29 +660,37 @@ int main(int argc, char** argv)
             markdown = true;
         else if (a == "--list")
             list = true;
+        else if (a == "--dmtx")
+            dmtxToo = true;
         else
             return Usage();
     }
     if (count < 1)
         return Usage();
 
-    const char* const labels[kReaderCount] = {"Dorvane effort 0", "Dorvane effort 2", dmbench::PeerLabel()};
-    const int readers = labels[2] ? 3 : 2;
+    const std::unique_ptr<dmbench::Reader> dmtx = dmtxToo ? dmbench::MakeDmtxReader() : nullptr;
+    const char* const labels[kReaderCount] = {"Dorvane effort 0", "Dorvane effort 2", dmbench::PeerLabel(),
+                                              dmtx ? "libdmtx" : nullptr};
+    // The readers this program has, in the order of the columns.
+    std::vector<int> present;
+    for (int r = 0; r < kReaderCount; ++r)
+        if (labels[r])
+            present.push_back(r);
     // Effort 2 and the peer are timed per picture (the least of several reads).
-    const bool timed = readers == 3;
+    const bool timed = labels[2] != nullptr;
     if (markdown) {
         std::printf("| class | pictures |");
-        for (int r = 0; r < readers; ++r)
+        for (int r : present)
             std::printf(" %s |", labels[r]);
         if (timed)
             std::printf(" effort 2 ms | %s ms | over 5x + 0.2 ms |", labels[2]);
         std::printf("\n|---|---|");
-        for (int r = 0; r < readers + (timed ? 3 : 0); ++r)
+        for (size_t i = 0; i < present.size() + (timed ? 3 : 0); ++i)
             std::printf("---|");
         std::printf("\n");
     } else {
         std::printf("%-40s %8s", "class", "pictures");
-        for (int r = 0; r < readers; ++r)
+        for (int r : present)
             std::printf("  %-24s", labels[r]);
         if (timed)
             std::printf("  %12s  %12s  %6s", "effort 2 ms", "peer ms", "over");
@@ -677,19 +718,22 @@ int main(int argc, char** argv)
             std::vector<std::string> answers[kReaderCount];
             PictureTime time;
             time.name = std::string(classes[c].name) + " #" + std::to_string(k);
-            for (int r = 0; r < readers; ++r) {
+            for (int r : present) {
                 const auto start = std::chrono::steady_clock::now();
-                answers[r] = ReadWith(r, reader, scene.bytes);
+                answers[r] = ReadWith(r, reader, dmtx.get(), scene.bytes);
                 double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                if (timed && r > 0)
-                    seconds = ReadSeconds(seconds, [&] { ReadWith(r, reader, scene.bytes); });
+                const bool timedReader = timed && (r == 1 || r == 2);
+                if (timedReader)
+                    seconds = ReadSeconds(seconds, [&] { ReadWith(r, reader, dmtx.get(), scene.bytes); });
                 tally[r].seconds += seconds;
                 Tally one;
                 one.Add(scene, answers[r]);
                 tally[r].Add(scene, answers[r]);
-                (r == 1 ? time.effort2 : time.peer) = seconds;
-                (r == 1 ? time.read2 : time.readPeer) = one.read;
-                time.symbols = one.symbols;
+                if (timedReader) {
+                    (r == 1 ? time.effort2 : time.peer) = seconds;
+                    (r == 1 ? time.read2 : time.readPeer) = one.read;
+                    time.symbols = one.symbols;
+                }
                 for (const std::string& t : answers[r])
                     if (std::find(scene.texts.begin(), scene.texts.end(), t) == scene.texts.end())
                         std::fprintf(stderr, "WRONG %s: class \"%s\" picture %d (--seed %u --class \"%s\" --only %d): %s read \"%s\"\n",
@@ -702,7 +746,7 @@ int main(int argc, char** argv)
             }
             if (list) {
                 std::fprintf(stderr, "%s\t%d", classes[c].name, k);
-                for (int r = 0; r < readers; ++r) {
+                for (int r : present) {
                     Tally one;
                     one.Add(scene, answers[r]);
                     std::fprintf(stderr, "\t%d/%d", one.read, one.symbols);
@@ -718,7 +762,7 @@ int main(int argc, char** argv)
             std::printf("| %s | %d |", classes[c].name, pictures);
         else
             std::printf("%-40s %8d", classes[c].name, pictures);
-        for (int r = 0; r < readers; ++r) {
+        for (int r : present) {
             char cell[80];
             std::snprintf(cell, sizeof cell, "%d/%d, %d wrong", tally[r].read, tally[r].symbols, tally[r].wrong);
             std::printf(markdown ? " %s |" : "  %-24s", cell);
@@ -737,7 +781,7 @@ int main(int argc, char** argv)
         std::printf("| all | |");
     else
         std::printf("%-40s %8s", "all", "");
-    for (int r = 0; r < readers; ++r) {
+    for (int r : present) {
         char cell[80];
         std::snprintf(cell, sizeof cell, "%d/%d, %d wrong", totals[r].read, totals[r].symbols, totals[r].wrong);
         std::printf(markdown ? " %s |" : "  %-24s", cell);

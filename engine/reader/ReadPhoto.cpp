@@ -269,13 +269,13 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         all->push_back(std::move(extra));
         return true;
     };
-    // The symbols the detector left in photoWork, placed in the picture by
-    // `place` (the first only, without `all`).
-    auto readLocated = [&](const PhotoPlace& place) {
+    // The located symbols (photoWork's, or the mark search's), placed in the
+    // picture by `place` (the first only, without `all`).
+    auto readLocated = [&](const PhotoPlace& place, const auto& symbols) {
         std::unique_ptr<CcDMCode> settings;
-        if (all && photoWork.Count() > 1 && WithinMemory([&] { settings = std::make_unique<CcDMCode>(); }))
+        if (all && symbols.end() - symbols.begin() > 1 && WithinMemory([&] { settings = std::make_unique<CcDMCode>(); }))
             Record::Copy(code, *settings);
-        for (const det::LocatedSymbol& s : photoWork) {
+        for (const det::LocatedSymbol& s : symbols) {
             if (limit.Expired())
                 break;
             if (readOne(s, place, settings.get()) && !all)
@@ -321,7 +321,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     if (all) {
         for (const det::LocatedSymbol& s : photoWork)
             larger.Remember(QuadOf(s, {}), 0);
-        readLocated({});
+        readLocated({}, photoWork);
     }
 
     // Nothing read in a small picture: its modules may be too small for the
@@ -344,7 +344,28 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             record->RaiseProgress(kValidSizeFound);
             outcome.found += second.found;
             outcome.timedOut = second.timedOut;
-            readLocated({1.0 / kEnlarge, static_cast<double>(roi.left), static_cast<double>(roi.top)});
+            readLocated({1.0 / kEnlarge, static_cast<double>(roi.left), static_cast<double>(roi.top)}, photoWork);
+        }
+    }
+    // Nothing read: a part mark whose modules are separate dots shows the
+    // detector no outline; the mark search joins them, pass by pass.
+    if (read == 0 && outcome.found == 0 && !outcome.timedOut && !limit.Expired() && view.pixels) {
+        markSearch.Start(view, roi);
+        det::DetectorOptions marks = options;
+        marks.sink = nullptr;
+        while (read == 0 && !limit.Expired()) {
+            det::DetectorOutcome pass;
+            CPoint origin{0, 0};
+            bool ran = false;
+            marks.timeLimitMs = timeLeftMs();
+            if (!WithinMemory([&] { ran = markSearch.Next(marks, photoWork, pass, origin); }) || !ran)
+                break;
+            outcome.timedOut = pass.timedOut;
+            if (pass.found > 0) {
+                record->RaiseProgress(kValidSizeFound);
+                outcome.found += pass.found;
+                readLocated({1.0, static_cast<double>(origin.x), static_cast<double>(origin.y)}, markSearch.Symbols());
+            }
         }
     }
     return read > 0 ? ReadStatus::Ok : PhotoFailure(outcome);

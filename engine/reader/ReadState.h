@@ -17,6 +17,7 @@
 #include "../interface/C2DArray.h"
 #include "../interface/CDib.h"
 #include "../detector/Detector.h"
+#include "../marks/MarkSearch.h"
 #include "../location/SymbolFinder.h"
 #include "../sampling/GridFit.h"
 #include "../sampling/Sampler.h"
@@ -194,6 +195,7 @@ private:
     // Effort 2: the detector's storage, its size catalogues, the mapping
     // matrix of one grid.
     dorvane::detector::DetectorWork photoWork;
+    dorvane::marks::MarkSearch markSearch;   // effort 2: part marks of separate dots
     dorvane::detector::SizeCatalogue photoSizes;
     dorvane::detector::SizeCatalogue forcedSize;
     std::vector<std::uint8_t> mapping;

@@ -19,8 +19,10 @@ set(allowed_decoding interface common)
 # The detector for photographs is a finder and sampler of its own: it reads
 # the size table's constants but calls nothing of decoding.
 set(allowed_detector interface common geometry decoding)
-set(allowed_reader interface common geometry edges location sampling decoding detector)
-set(folders interface common geometry edges location sampling decoding detector reader)
+# Part marks: dotted symbols joined for the photo detector, which finds them.
+set(allowed_marks interface common geometry decoding detector)
+set(allowed_reader interface common geometry edges location sampling decoding detector marks)
+set(folders interface common geometry edges location sampling decoding detector marks reader)
 
 set(violations "")
 file(GLOB present LIST_DIRECTORIES true RELATIVE "${ENGINE_DIR}" "${ENGINE_DIR}/*")

@@ -1,0 +1,79 @@
+#include "MarkSearch.h"
+
+#include <algorithm>
+
+#include "CloseMarks.h"
+#include "SampleMarks.h"
+
+namespace dorvane::marks {
+
+void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
+{
+    view = v;
+    passes.clear();
+    next = 0;
+    SurveyDots(view, roi, survey, clusters);
+    // The windows that join dots of the size the survey saw, likeliest
+    // first; then the others, since small dots may lie far apart: the gaps
+    // grow with the dots' pitch, which the survey does not measure.
+    static constexpr CloseWindow kWindows[3][6] = {
+        {{1, 1}, {1, 0}, {2, 1}, {2, 2}, {3, 2}, {4, 3}},
+        {{2, 1}, {1, 1}, {2, 2}, {3, 2}, {1, 0}, {4, 3}},
+        {{2, 2}, {3, 2}, {4, 3}, {2, 1}, {1, 1}, {1, 0}},
+    };
+    for (const DotCluster& c : clusters)
+        for (const CloseWindow& window : kWindows[std::clamp(c.radius, 1, 3) - 1])
+            passes.push_back({c.region, {window, false, false}, c.darkMarks});
+    // Small dots far apart: grown to about the pitch.
+    for (const DotCluster& c : clusters)
+        for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}, CloseWindow{2, 1}})
+            passes.push_back({c.region, {window, true, false}, c.darkMarks});
+    // Scratches across the mark: the same once more without thin lines.
+    const size_t plain = passes.size();
+    for (size_t i = 0; i < plain; ++i) {
+        MarkPass again = passes[i];
+        again.shaping.clearLines = true;
+        passes.push_back(again);
+    }
+}
+
+bool MarkSearch::Next(const detector::DetectorOptions& options, detector::DetectorWork& work,
+                      detector::DetectorOutcome& outcome, CPoint& origin)
+{
+    while (next < passes.size()) {
+        const MarkPass& pass = passes[next++];
+        if (!CloseRegion(view, pass.region, pass.shaping, pass.darkMarks, closed, scratch))
+            continue;
+        const int w = pass.region.right - pass.region.left, h = pass.region.bottom - pass.region.top;
+        detector::DetectorOptions o = options;
+        o.roi = {0, 0, 0, 0};
+        o.darkOnLight = pass.darkMarks;
+        o.lightOnDark = !pass.darkMarks;
+        outcome = detector::DetectSymbols(detector::GreyView{closed.data(), w, h, w}, o, work);
+        origin = {pass.region.left, pass.region.top};
+        located.assign(work.begin(), work.end());
+        for (detector::LocatedSymbol& s : located) {
+            detector::GridChoice picture;
+            picture.slot = s.slot;
+            picture.tableIndex = s.tableIndex;
+            const detector::PointF offset{static_cast<double>(origin.x), static_cast<double>(origin.y)};
+            if (!SampleMarkGrid(view, s, offset, pass.darkMarks, picture.grid, greys) || picture.grid.cells == s.grid.cells)
+                continue;
+            // The picture's grid first, the closed copy's next (the last
+            // alternative gives way when the list is full).
+            const int kept = std::min(s.alternativeCount, detector::LocatedSymbol::kMaxAlternatives - 1);
+            for (int i = kept; i > 0; --i)
+                s.alternatives[static_cast<size_t>(i)] = std::move(s.alternatives[static_cast<size_t>(i - 1)]);
+            s.alternatives[0].variant = detector::GridVariant::Primary;
+            s.alternatives[0].slot = s.slot;
+            s.alternatives[0].tableIndex = s.tableIndex;
+            s.alternatives[0].grid = std::move(s.grid);
+            s.alternativeCount = kept + 1;
+            s.grid = std::move(picture.grid);
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace dorvane::marks

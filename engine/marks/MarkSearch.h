@@ -1,0 +1,59 @@
+// A source of symbols for direct part marks, whose dark (or light) modules
+// are separate dots, pits or squares with gaps between them: no outline runs
+// around the finder, so the photo detector finds nothing. The search plans
+// passes, each a region of the picture, a window and a polarity; a pass
+// closes the region at that window (CloseMarks) and runs the photo detector
+// on the closed copy, for the marks' polarity only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "../detector/Detector.h"
+#include "../detector/GreyView.h"
+#include "../interface/CDib.h"
+#include "CloseMarks.h"
+#include "DotSurvey.h"
+
+namespace dorvane::marks {
+
+struct MarkPass {
+    CRect region;          // in the view's coordinates (y upward)
+    Shaping shaping;
+    bool darkMarks = true;
+};
+
+class MarkSearch {
+public:
+    // Plans the passes for the region `roi` of the view, which must stay
+    // attached until the last Next.
+    void Start(const detector::GreyView& view, const CRect& roi);
+
+    int PassCount() const { return static_cast<int>(passes.size()); }
+
+    // Runs the next pass into `work`, the detector given `options` (its
+    // region and polarity are the pass's). The symbols' coordinates are the
+    // closed copy's: add `origin` (the region's corner) for the view's.
+    // False when no pass is left.
+    bool Next(const detector::DetectorOptions& options, detector::DetectorWork& work,
+              detector::DetectorOutcome& outcome, CPoint& origin);
+
+    // The symbols of the last pass, as the detector located them, each with
+    // its grid sampled on the picture itself first (SampleMarks) and the
+    // closed copy's grids after it. The closed copy stays until the next
+    // pass, for the refinements the driver asks of `work`.
+    const std::vector<detector::LocatedSymbol>& Symbols() const { return located; }
+
+private:
+    detector::GreyView view;
+    SurveyWork survey;
+    std::vector<DotCluster> clusters;
+    std::vector<MarkPass> passes;
+    size_t next = 0;
+    std::vector<std::uint8_t> closed;
+    std::vector<std::uint8_t> scratch;
+    std::vector<detector::LocatedSymbol> located;
+    std::vector<float> greys;
+};
+
+}  // namespace dorvane::marks

@@ -1,0 +1,122 @@
+// The closing that joins a mark's dots: gaps narrower than the window fill
+// with the marks' colour, light modules wider than it keep theirs, either
+// polarity, and the region comes out top row first from a view counted
+// upward.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "marks/CloseMarks.h"
+
+namespace mk = dorvane::marks;
+
+namespace {
+
+// A grey picture stored top row first; Set and At count y upward, as the view does.
+struct Picture {
+    int width, height;
+    std::vector<std::uint8_t> pixels;
+    Picture(int w, int h, std::uint8_t ground) : width(w), height(h), pixels(static_cast<size_t>(w) * h, ground) {}
+    std::uint8_t& At(int x, int y) { return pixels[static_cast<size_t>(height - 1 - y) * width + x]; }
+    dorvane::detector::GreyView View() const { return {pixels.data(), width, height, width}; }
+    void Disc(double cx, double cy, double radius, std::uint8_t level)
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius)
+                    At(x, y) = level;
+    }
+};
+
+// Pixel (x, y upward) of a closed whole picture, stored top row first.
+std::uint8_t ClosedAt(const std::vector<std::uint8_t>& out, const Picture& p, int x, int y)
+{
+    return out[static_cast<size_t>(p.height - 1 - y) * p.width + x];
+}
+
+struct JoinCase {
+    const char* name;
+    double degrees;          // direction of the row of dots
+    mk::CloseWindow window;
+    bool joined;             // the point between two dots takes the dots' colour
+};
+
+class JoinDots : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinDots, GapBetweenDotsFillsOnlyWhenTheWindowSpansIt)
+{
+    // Dots 4 pixels across at a pitch of 8: gaps of 4 pixels.
+    const JoinCase& c = GetParam();
+    for (const bool dark : {true, false}) {
+        Picture p(64, 64, dark ? 200 : 40);
+        const double a = c.degrees * 3.14159265358979 / 180, dx = std::cos(a), dy = std::sin(a);
+        for (int k = -2; k <= 2; ++k)
+            p.Disc(32 + 8 * k * dx, 32 + 8 * k * dy, 2, dark ? 40 : 200);
+        std::vector<std::uint8_t> out, scratch;
+        ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 64, 64}, {c.window}, dark, out, scratch));
+        const int mx = static_cast<int>(32 + 4 * dx), my = static_cast<int>(32 + 4 * dy);
+        const bool marked = dark ? ClosedAt(out, p, mx, my) < 120 : ClosedAt(out, p, mx, my) > 120;
+        EXPECT_EQ(marked, c.joined) << (dark ? "dark dots" : "light dots");
+        // The dots themselves keep their colour, the ground far off its own.
+        EXPECT_EQ(ClosedAt(out, p, 32, 32), dark ? 40 : 200);
+        EXPECT_EQ(ClosedAt(out, p, 2, 60), dark ? 200 : 40);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, JoinDots,
+                         ::testing::Values(JoinCase{"along x, window too small", 0, {1, 0}, false},
+                                           JoinCase{"along x", 0, {2, 1}, true},
+                                           JoinCase{"turned 45 degrees", 45, {2, 1}, true},
+                                           JoinCase{"turned 30 degrees", 30, {2, 1}, true}),
+                         [](const auto& info) {
+                             std::string s = info.param.name;
+                             for (char& ch : s)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return s;
+                         });
+
+TEST(CloseMarks, ALightModuleWiderThanTheWindowKeepsItsMiddle)
+{
+    // A 10 x 10 light hole in a dark square: the window reaches 4 pixels.
+    Picture p(48, 48, 200);
+    for (int y = 8; y < 40; ++y)
+        for (int x = 8; x < 40; ++x)
+            p.At(x, y) = (x >= 19 && x < 29 && y >= 19 && y < 29) ? 200 : 40;
+    std::vector<std::uint8_t> out, scratch;
+    ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 48, 48}, {{2, 1}}, true, out, scratch));
+    EXPECT_EQ(ClosedAt(out, p, 24, 24), 200);
+}
+
+TEST(CloseMarks, GrowingKeepsTheMarksGrownWhereClosingTakesThemBack)
+{
+    // One small dot: grown by a window of {1, 1} (3 pixels along the axes) it
+    // reaches 3 pixels beyond its edge; closed, it is as small as before.
+    Picture p(32, 32, 200);
+    p.Disc(16, 16, 1, 40);
+    std::vector<std::uint8_t> grown, closed, scratch;
+    ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 32, 32}, {{1, 1}, true}, true, grown, scratch));
+    ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 32, 32}, {{1, 1}}, true, closed, scratch));
+    EXPECT_EQ(ClosedAt(grown, p, 18, 15), 40);
+    EXPECT_EQ(ClosedAt(closed, p, 18, 15), 200);
+    EXPECT_EQ(ClosedAt(closed, p, 15, 15), 40);
+}
+
+TEST(CloseMarks, TheRegionComesOutTopRowFirstFromAViewCountedUpward)
+{
+    // Each row's grey is its y (upward): rows are constant, so the closing
+    // keeps them, and the region {y 10 to 19} must come out 19 first.
+    Picture p(40, 30, 0);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            p.At(x, y) = static_cast<std::uint8_t>(y * 5);
+    std::vector<std::uint8_t> out, scratch;
+    ASSERT_TRUE(mk::CloseRegion(p.View(), {5, 10, 25, 20}, {{1, 0}}, true, out, scratch));
+    ASSERT_EQ(out.size(), 200u);
+    EXPECT_EQ(out[5 * 20 + 3], 14 * 5);   // row 5 from the region's top: y = 19 - 5
+    EXPECT_FALSE(mk::CloseRegion(p.View(), {5, 10, 45, 20}, {{1, 0}}, true, out, scratch));
+    EXPECT_FALSE(mk::CloseRegion(p.View(), {5, 10, 25, 20}, {{0, 0}}, true, out, scratch));
+}
+
+}  // namespace
