@@ -5,7 +5,7 @@ include(CMakePackageConfigHelpers)
 
 # The engine's stages are static libraries of their own: each goes with it.
 set(dorvane_installed_libraries
-    dminterface dmcommon dmgeometry dmedges dmlocation dmsampling dmdecoding dmdetector dmengine dorvaneread)
+    dminterface dmcommon dmgeometry dmedges dmlocation dmsampling dmdecoding dmdetector dmmarks dmengine dorvaneread)
 install(TARGETS ${dorvane_installed_libraries}
         EXPORT DorvaneTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -26,7 +26,7 @@ install(FILES ${CMAKE_BINARY_DIR}/DorvaneConfig.cmake ${CMAKE_BINARY_DIR}/Dorvan
         DESTINATION ${dorvane_cmake_dir})
 
 # pkg-config: static libraries, so every stage is named, the read library first.
-set(dorvane_pc_libs "-ldorvane-read -ldorvane-engine -ldmdetector -ldmsampling -ldmlocation -ldmedges")
+set(dorvane_pc_libs "-ldorvane-read -ldorvane-engine -ldmmarks -ldmdetector -ldmsampling -ldmlocation -ldmedges")
 string(APPEND dorvane_pc_libs " -ldmgeometry -ldmdecoding -ldminterface -lpthread")
 # Paths relative to the file itself, so that the package can be installed under any prefix.
 file(RELATIVE_PATH dorvane_pc_include /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix/${CMAKE_INSTALL_INCLUDEDIR})

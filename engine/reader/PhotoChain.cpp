@@ -14,6 +14,7 @@
 // candidate had its attempt, and then go to the candidates that got furthest.
 #include <algorithm>
 
+#include "PhotoPicture.h"
 #include "ReadState.h"
 
 namespace dm::reader {
@@ -25,13 +26,22 @@ namespace {
 // fraction of a millisecond, the chain's first candidate costs about that).
 constexpr double kChainBudgetFactor = 4.0;
 constexpr double kChainFloorMs = 1.0;
+// ... and, in a small picture (at most 400 x 300 pixels, where the chain
+// runs even when nothing was located), never less than this per megapixel
+// (30 ms at the most): there the detector's scan is so quick that four times
+// it leaves the chain no time to trace even the one candidate it would read
+// (part marks whose squares nearly touch, read by the chain after the mark
+// search).
+constexpr double kChainMsPerMegapixel = 250.0;
 
 }  // namespace
 
 ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, double photoMilliseconds)
 {
     const TimeLimit outer = limit;
-    limit = TimeLimit::Within(outer, std::max(kChainFloorMs, kChainBudgetFactor * photoMilliseconds));
+    const double regionMegapixels = PhotoCostsLittle() ? static_cast<double>(PixelsIn(image->GetRoi())) / 1e6 : 0.0;
+    limit = TimeLimit::Within(outer, std::max({kChainFloorMs, kChainBudgetFactor * photoMilliseconds,
+                                               kChainMsPerMegapixel * regionMegapixels}));
     deferResample = true;
     deferred.clear();
     deferredKeys.Clear();
