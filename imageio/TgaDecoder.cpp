@@ -115,6 +115,11 @@ QString DecodeTga(const QByteArray& bytes, long long maxPixels, DibImage& image)
     // The pixels' stored bytes, run-length decoded, in file order.
     const int pixelBytes = (h.pixelBits + 7) / 8;
     const size_t count = static_cast<size_t>(h.width) * h.height;
+    // A file too short for its pixels, even at the best run-length packing
+    // (128 pixels a packet), is refused before any memory is taken for them.
+    const size_t needed = h.RunLength() ? (count + 127) / 128 * (1 + pixelBytes) : count * pixelBytes;
+    if (static_cast<size_t>(size - at) < needed)
+        return truncated;
     std::vector<unsigned char> raw;
     try {
         raw.reserve(count * pixelBytes);
@@ -122,8 +127,6 @@ QString DecodeTga(const QByteArray& bytes, long long maxPixels, DibImage& image)
         return QStringLiteral("out of memory");
     }
     if (!h.RunLength()) {
-        if (at + static_cast<qsizetype>(count * pixelBytes) > size)
-            return truncated;
         raw.assign(data + at, data + at + count * pixelBytes);
     } else {
         while (raw.size() < count * pixelBytes) {

@@ -184,3 +184,54 @@ TEST(ImageLoader, EmptyImageAttachesNothing)
     EXPECT_FALSE(image.Create(100000, 100000, 32)) << "the pitch would not fit an int";
     EXPECT_TRUE(image.IsEmpty());
 }
+
+// TGA files damaged anywhere (header, colour map, run-length packets) or cut
+// short load whole and consistent or are refused with a reason: never a read
+// beyond the file, never a picture other than the one promised.
+TEST(ImageLoader, DamagedTgaFilesLoadOrAreRefused)
+{
+    // A 40 x 30 colour-mapped, run-length encoded picture of stripes.
+    QByteArray tga(18, '\0');
+    tga[1] = 1;
+    tga[2] = 9;
+    tga[5] = 16;     // 16 map entries of 24 bits
+    tga[7] = 24;
+    tga[12] = 40;
+    tga[14] = 30;
+    tga[16] = 8;
+    for (int i = 0; i < 16; ++i)
+        tga += QByteArray(3, char(i * 16));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; x += 10) {
+            tga += char(0x80 | 9);
+            tga += char((x / 10 + y) % 16);
+        }
+    dorvane::LoadLimits limits;
+    limits.formatHint = "tga";
+    dorvane::DibImage whole;
+    QString reason;
+    ASSERT_EQ(dorvane::LoadImageData(tga, whole, &reason, limits), dorvane::kLoadOk) << reason.toStdString();
+    EXPECT_EQ(whole.width, 40);
+    EXPECT_EQ(whole.height, 30);
+
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int k = 0; k < 3000; ++k) {
+        QByteArray bytes = tga;
+        const int changes = 1 + static_cast<int>(next() % 4);
+        for (int c = 0; c < changes; ++c)
+            bytes[static_cast<int>(next() % static_cast<std::uint32_t>(bytes.size()))] = char(next() >> 24);
+        if (next() % 3 == 0)
+            bytes.truncate(static_cast<int>(next() % static_cast<std::uint32_t>(bytes.size())));
+        dorvane::DibImage image;
+        QString why;
+        const int result = dorvane::LoadImageData(bytes, image, &why, limits);
+        if (result != dorvane::kLoadOk) {
+            EXPECT_TRUE(image.IsEmpty()) << k;
+            EXPECT_FALSE(why.isEmpty()) << k;
+            continue;
+        }
+        EXPECT_EQ(image.pixels.size(), static_cast<size_t>(image.Stride()) * image.height) << k;
+        EXPECT_LE(static_cast<long long>(image.width) * image.height, 65535LL * 65535LL) << k;
+    }
+}
