@@ -14,7 +14,6 @@
 // candidate had its attempt, and then go to the candidates that got furthest.
 #include <algorithm>
 
-#include "PhotoPicture.h"
 #include "ReadState.h"
 
 namespace dm::reader {
@@ -26,22 +25,22 @@ namespace {
 // fraction of a millisecond, the chain's first candidate costs about that).
 constexpr double kChainBudgetFactor = 4.0;
 constexpr double kChainFloorMs = 1.0;
-// ... and, in a small picture (at most 400 x 300 pixels, where the chain
-// runs even when nothing was located), never less than this per megapixel
-// (30 ms at the most): there the detector's scan is so quick that four times
+// In a small picture (at most 400 x 300 pixels, where the chain runs even
+// when nothing was located) the detector's scan is so quick that four times
 // it leaves the chain no time to trace even the one candidate it would read
 // (part marks whose squares nearly touch, read by the chain after the mark
-// search).
-constexpr double kChainMsPerMegapixel = 250.0;
+// search finds no dots): there the chain gets this many times the
+// detector's time. A multiple, not a fixed time, so that the same reads are
+// made on a slow machine or in a sanitized build.
+constexpr double kSmallPictureBudgetFactor = 32.0;
 
 }  // namespace
 
 ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, double photoMilliseconds)
 {
     const TimeLimit outer = limit;
-    const double regionMegapixels = PhotoCostsLittle() ? static_cast<double>(PixelsIn(image->GetRoi())) / 1e6 : 0.0;
-    limit = TimeLimit::Within(outer, std::max({kChainFloorMs, kChainBudgetFactor * photoMilliseconds,
-                                               kChainMsPerMegapixel * regionMegapixels}));
+    const double factor = PhotoCostsLittle() ? kSmallPictureBudgetFactor : kChainBudgetFactor;
+    limit = TimeLimit::Within(outer, std::max(kChainFloorMs, factor * photoMilliseconds));
     deferResample = true;
     deferred.clear();
     deferredKeys.Clear();
