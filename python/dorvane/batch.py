@@ -33,6 +33,7 @@ import logging
 import os
 import sys
 import time
+import warnings
 from typing import Callable, Dict, List, Optional, Sequence, Tuple
 
 from . import _dorvane, _inputs
@@ -250,6 +251,11 @@ def _arguments(argv: Optional[Sequence[str]]) -> argparse.Namespace:
 
 def _client(args: argparse.Namespace):
     from distributed import Client, LocalCluster
+
+    # Standard error holds dmread's lines about the files: Dask's own warnings
+    # (a busy machine's slow event loop, a port in use) are not about them.
+    warnings.filterwarnings("ignore", module=r"distributed(\..*)?$")
+    logging.getLogger("distributed").setLevel(logging.ERROR)
 
     if args.scheduler:
         try:
