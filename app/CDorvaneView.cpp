@@ -121,8 +121,8 @@ namespace {
 // reads at most).
 long long MaxPixels()
 {
-    const dorvane::OptionSpec* spec = dorvane::FindOption("max_pixels");
-    return spec ? spec->defaultValue : dorvane::kMaxImagePixels;
+    const dorvane::OptionRow* row = dorvane::FindOption("max_pixels");
+    return row ? row->defaultValue : dorvane::kMaxImagePixels;
 }
 
 }  // namespace
@@ -432,7 +432,7 @@ const QString kTryHarderKey = QStringLiteral("Reader/TryHarder");
 void CDorvaneView::LoadReaderChoice()
 {
     QSettings settings(QStringLiteral("Quenmoor"), QStringLiteral("Dorvane"));
-    const dorvane::OptionSpec* effort = dorvane::FindOption("effort");
+    const dorvane::OptionRow* effort = dorvane::FindOption("effort");
     m_effort = std::clamp(settings.value(kEffortKey, 0).toInt(), int(effort->min), int(effort->max));
     m_tryHarder = settings.value(kTryHarderKey, 0).toInt() != 0 ? 1 : 0;
 }

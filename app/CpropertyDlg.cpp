@@ -65,7 +65,7 @@ CpropertyDlg::CpropertyDlg(QWidget* parent) : QDialog(parent)
     // The reader choice, in the free space below the properties, framed as
     // a group of its own; the eleven properties keep their places, their
     // labels and their tab order (the choice is taken by the mouse).
-    const dorvane::OptionSpec* effort = dorvane::FindOption("effort");
+    const dorvane::OptionRow* effort = dorvane::FindOption("effort");
     auto* reader = new QGroupBox(QStringLiteral("Reader"), this);
     dlu::Place(reader, 0, 7, 119, 150, 35);
     m_effortCombo = new QComboBox(this);
@@ -140,8 +140,8 @@ bool CpropertyDlg::ReadInt(QLineEdit* edit, int& value, bool ranged, int min, in
 
 bool CpropertyDlg::ReadOption(QLineEdit* edit, int& value, const char* option)
 {
-    const dorvane::OptionSpec* spec = dorvane::FindOption(option);
-    return ReadInt(edit, value, true, int(spec->min), int(spec->max));
+    const dorvane::OptionRow* row = dorvane::FindOption(option);
+    return ReadInt(edit, value, true, int(row->min), int(row->max));
 }
 
 void CpropertyDlg::OnOK()

@@ -99,28 +99,28 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     std::map<std::string, long long> integers;
     std::map<std::string, bool> flags;
     std::map<std::string, CLI::Option*> given;
-    for (const dorvane::OptionSpec& spec : dorvane::OptionTable()) {
-        if (!spec.commandLine)
+    for (const dorvane::OptionRow& row : dorvane::OptionTable()) {
+        if (!row.commandLine)
             continue;
-        std::string name = spec.name;
+        std::string name = row.name;
         std::replace(name.begin(), name.end(), '_', '-');
         // How hard to read and how large a picture stay with the general options.
         const bool general = name == "effort" || name == "try-harder" || name == "no-fallback" || name == "max-pixels";
         CLI::Option* option = nullptr;
-        if (spec.kind == dorvane::OptionSpec::Kind::Flag) {
-            flags[spec.name] = spec.get(r) != 0;
-            option = app.add_flag("--" + name, flags[spec.name], spec.help);
+        if (row.kind == dorvane::OptionRow::Kind::Flag) {
+            flags[row.name] = row.get(r) != 0;
+            option = app.add_flag("--" + name, flags[row.name], row.help);
         } else {
-            integers[spec.name] = spec.get(r);
-            option = app.add_option("--" + name, integers[spec.name],
-                                    std::string(spec.help) + " (" + dorvane::RangeText(spec) + ")")
-                         ->type_name(spec.valueName)
-                         ->check(Within(spec.min, spec.max, spec.rangeNote))
+            integers[row.name] = row.get(r);
+            option = app.add_option("--" + name, integers[row.name],
+                                    std::string(row.help) + " (" + dorvane::RangeText(row) + ")")
+                         ->type_name(row.valueName)
+                         ->check(Within(row.min, row.max, row.rangeNote))
                          ->capture_default_str();
         }
         if (!general)
             option->group(props);
-        given[spec.name] = option;
+        given[row.name] = option;
     }
     std::string roi;
     app.add_option("--roi", roi,
@@ -143,13 +143,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
         exitCode = code == 0 ? 0 : 2;
         return std::nullopt;
     }
-    for (const dorvane::OptionSpec& spec : dorvane::OptionTable()) {
-        if (!spec.commandLine)
+    for (const dorvane::OptionRow& row : dorvane::OptionTable()) {
+        if (!row.commandLine)
             continue;
-        if (spec.kind == dorvane::OptionSpec::Kind::Flag)
-            spec.set(r, flags[spec.name] ? 1 : 0);
+        if (row.kind == dorvane::OptionRow::Kind::Flag)
+            row.set(r, flags[row.name] ? 1 : 0);
         else
-            spec.set(r, integers[spec.name]);
+            row.set(r, integers[row.name]);
     }
     // A forced size must be a symbol size: the reader would otherwise look for
     // any size without a word.

@@ -18,8 +18,9 @@ FileResult ReadFile(dorvane::Reader& reader, const std::string& path, const dorv
     QByteArray bytes;
     QString reason;
     const bool standardInput = path == dorvane::kStandardInput;
-    const long long maxBytes = dorvane::MaxFileBytes(budget ? std::min(options.maxPixels, budget->Total())
-                                                            : options.maxPixels);
+    // The largest picture this read may decode: the option's, within the run's shared budget.
+    const long long maxPixels = budget ? std::min(options.maxPixels, budget->Total()) : options.maxPixels;
+    const long long maxBytes = dorvane::MaxFileBytes(maxPixels);
     const int loaded = standardInput ? dorvane::ReadStreamBytes(STDIN_FILENO, bytes, &reason, maxBytes)
                                      : dorvane::ReadFileBytes(path, bytes, &reason, maxBytes);
     if (loaded != dorvane::kLoadOk) {
@@ -28,7 +29,7 @@ FileResult ReadFile(dorvane::Reader& reader, const std::string& path, const dorv
     }
 
     dorvane::LoadLimits limits;
-    limits.maxPixels = options.maxPixels;
+    limits.maxPixels = maxPixels;
     if (options.timeout > 0)
         limits.deadline = start + std::chrono::milliseconds(options.timeout);
     if (!standardInput) {
@@ -39,7 +40,6 @@ FileResult ReadFile(dorvane::Reader& reader, const std::string& path, const dorv
     // are decoded until the read ends.
     dorvane::PixelBudget::Share share;
     if (budget) {
-        limits.maxPixels = std::min(limits.maxPixels, budget->Total());
         limits.admit = [&](long long pixels) {
             share = budget->Take(pixels);
             return QString();

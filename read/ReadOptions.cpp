@@ -10,7 +10,7 @@ namespace dorvane {
 
 namespace {
 
-using Kind = OptionSpec::Kind;
+using Kind = OptionRow::Kind;
 
 #define DORVANE_FIELD(field)                                                                  \
     [](const ReadOptions& o) -> long long { return static_cast<long long>(o.field); },        \
@@ -21,46 +21,46 @@ using Kind = OptionSpec::Kind;
 // the others are written here. The struct's initialisers name the same
 // values so that a ReadOptions{} is ready to use; a test holds them together.
 const std::array kOptions = {
-    OptionSpec{"effort", Kind::Integer, 2, 0, 2, "",
+    OptionRow{"effort", Kind::Integer, 2, 0, 2, "",
                "How hard each read tries: 0 the classic reader (one symbol), 1 also a second look at symbols "
                "found but not read, 2 the detector for photographs and scans, every symbol of a picture",
                "0|1|2", true, DORVANE_FIELD(effort)},
-    OptionSpec{"try_harder", Kind::Flag, 0, 0, 1, "",
+    OptionRow{"try_harder", Kind::Flag, 0, 0, 1, "",
                "When nothing is read, try smaller modules, the enlarged and the mirrored image "
                "(at effort 0 every read then runs at effort 1, unless the fallback is left out)",
                "", true, DORVANE_FIELD(tryHarder)},
-    OptionSpec{"no_fallback", Kind::Flag, 0, 0, 1, "",
+    OptionRow{"no_fallback", Kind::Flag, 0, 0, 1, "",
                "When trying harder at effort 0: stay at effort 0 (no second look at found but unreadable symbols)",
                "", true, DORVANE_FIELD(noFallback)},
-    OptionSpec{"timeout", Kind::Integer, dm::kDefaultTimeout, 0, 86'400'000, "; 0: no limit",
+    OptionRow{"timeout", Kind::Integer, dm::kDefaultTimeout, 0, 86'400'000, "; 0: no limit",
                "Time limit per image in milliseconds, loading and every attempt together; "
                "when trying harder the default is 5000",
                "MS", true, DORVANE_FIELD(timeout)},
-    OptionSpec{"max_pixels", Kind::Integer, 100'000'000, 1, 100'000'000, "",
+    OptionRow{"max_pixels", Kind::Integer, 100'000'000, 1, 100'000'000, "",
                "Largest picture read, in pixels, enlarged copies included",
                "N", true, DORVANE_FIELD(maxPixels)},
-    OptionSpec{"edge_threshold", Kind::Integer, dm::kDefaultContrast, dm::kContrastMin, dm::kContrastMax, "",
+    OptionRow{"edge_threshold", Kind::Integer, dm::kDefaultContrast, dm::kContrastMin, dm::kContrastMax, "",
                "Smallest grey-level step taken as an edge", "N", true, DORVANE_FIELD(edgeThreshold)},
-    OptionSpec{"module_size", Kind::Integer, dm::kDefaultMinModuleSize, dm::kMinModuleSizeMin, dm::kMinModuleSizeMax, "",
+    OptionRow{"module_size", Kind::Integer, dm::kDefaultMinModuleSize, dm::kMinModuleSizeMin, dm::kMinModuleSizeMax, "",
                "Smallest module size looked for, in pixels", "N", true, DORVANE_FIELD(moduleSize)},
-    OptionSpec{"straightness", Kind::Integer, 0, 0, 10'000, "; 0: the reader's own",
+    OptionRow{"straightness", Kind::Integer, 0, 0, 10'000, "; 0: the reader's own",
                "Straightness limit of the finder's edge", "N", true, DORVANE_FIELD(straightness)},
-    OptionSpec{"rows", Kind::Integer, 0, 0, 144, "; 0: found automatically",
+    OptionRow{"rows", Kind::Integer, 0, 0, 144, "; 0: found automatically",
                "Symbol rows, 0 to find the size automatically", "N", true, DORVANE_FIELD(rows)},
-    OptionSpec{"columns", Kind::Integer, 0, 0, 144, "; 0: found automatically",
+    OptionRow{"columns", Kind::Integer, 0, 0, 144, "; 0: found automatically",
                "Symbol columns, 0 to find the size automatically", "N", true, DORVANE_FIELD(columns)},
-    OptionSpec{"gap", Kind::Integer, 0, 0, 100'000, "; 0: the reader's own",
+    OptionRow{"gap", Kind::Integer, 0, 0, 100'000, "; 0: the reader's own",
                "Longest gap bridged along an edge, in pixels", "N", true, DORVANE_FIELD(gap)},
-    OptionSpec{"adaptive", Kind::Integer, dm::kDefaultEdgeAdapt, 0, 100, "",
+    OptionRow{"adaptive", Kind::Integer, dm::kDefaultEdgeAdapt, 0, 100, "",
                "Threshold while tracing, percent of the first edge's strength", "N", true,
                DORVANE_FIELD(adaptive)},
-    OptionSpec{"zoom", Kind::Flag, 0, 0, 1, "", "Enlarge the image twice over before reading (8 bits or more)",
+    OptionRow{"zoom", Kind::Flag, 0, 0, 1, "", "Enlarge the image twice over before reading (8 bits or more)",
                "", true, DORVANE_FIELD(zoom)},
-    OptionSpec{"no_ecc", Kind::Flag, 0, 0, 1, "",
+    OptionRow{"no_ecc", Kind::Flag, 0, 0, 1, "",
                "Read without error correction; such reads are marked unverified", "", true, DORVANE_FIELD(noEcc)},
-    OptionSpec{"mirror", Kind::Flag, 0, 0, 1, "", "Mirror the image horizontally", "", true,
+    OptionRow{"mirror", Kind::Flag, 0, 0, 1, "", "Mirror the image horizontally", "", true,
                DORVANE_FIELD(mirror)},
-    OptionSpec{"strict", Kind::Flag, 1, 0, 1, "",
+    OptionRow{"strict", Kind::Flag, 1, 0, 1, "",
                "Accept a read only with a safe Reed-Solomon margin (always on at effort 2)", "", false,
                DORVANE_FIELD(strict)},
 };
@@ -69,29 +69,29 @@ const std::array kOptions = {
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable()
+std::span<const OptionRow> OptionTable()
 {
     return kOptions;
 }
 
-const OptionSpec* FindOption(const std::string& name)
+const OptionRow* FindOption(const std::string& name)
 {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name)
-            return &spec;
+    for (const OptionRow& row : kOptions)
+        if (name == row.name)
+            return &row;
     return nullptr;
 }
 
-std::string RangeText(const OptionSpec& spec)
+std::string RangeText(const OptionRow& row)
 {
-    return std::to_string(spec.min) + " to " + std::to_string(spec.max) + spec.rangeNote;
+    return std::to_string(row.min) + " to " + std::to_string(row.max) + row.rangeNote;
 }
 
-std::string CheckValue(const OptionSpec& spec, long long value)
+std::string CheckValue(const OptionRow& row, long long value)
 {
-    if (value >= spec.min && value <= spec.max)
+    if (value >= row.min && value <= row.max)
         return {};
-    return "value " + std::to_string(value) + " is outside its range, " + RangeText(spec);
+    return "value " + std::to_string(value) + " is outside its range, " + RangeText(row);
 }
 
 std::string CheckSize(int rows, int columns)

@@ -64,7 +64,7 @@ struct ReadOptions {
 inline constexpr int kTryHarderTimeout = 5000;
 
 // One row of the table.
-struct OptionSpec {
+struct OptionRow {
     enum class Kind { Integer, Flag };
     const char* name;            // Python keyword; the command-line option is "--" and this with '-' for '_'
     Kind kind;
@@ -80,13 +80,13 @@ struct OptionSpec {
     void (*set)(ReadOptions&, long long);
 };
 
-std::span<const OptionSpec> OptionTable();
-const OptionSpec* FindOption(const std::string& name);
+std::span<const OptionRow> OptionTable();
+const OptionRow* FindOption(const std::string& name);
 
 // "0 to 255" with the row's note: the range as every face names it.
-std::string RangeText(const OptionSpec& spec);
+std::string RangeText(const OptionRow& row);
 // Empty when the value is in range; otherwise the message naming the range.
-std::string CheckValue(const OptionSpec& spec, long long value);
+std::string CheckValue(const OptionRow& row, long long value);
 // Empty when the rows and columns are 0 and 0 or a symbol size; otherwise why not.
 std::string CheckSize(int rows, int columns);
 

@@ -278,16 +278,14 @@ std::optional<Reader::Shown> Reader::PictureFor(Picture picture, const ImageView
     return std::nullopt;
 }
 
-ReadResult Reader::ReadOnce(const Shown& shown, const ImageView& image, const ReadOptions& o)
+ReadResult Reader::ReadOnce(const Shown& shown, const ImageView& image, const Region& region, const ReadOptions& o)
 {
     ReadResult out;
     const ImageView& v = shown.view;
     dib_.Attach(const_cast<std::uint8_t*>(v.top), v.width, v.height, static_cast<int>(v.pitch), v.bitsPerPixel);
     dib_.SetMirror(o.mirror, false);
-    std::string ignored;
-    if (const std::optional<Region> region = PictureRegion(o, image.width, image.height, ignored);
-        region && o.roi)
-        dib_.SetRoi(EngineRegion(*region, image.width, image.height, o.mirror, shown.margin, shown.zoom));
+    if (o.roi)
+        dib_.SetRoi(EngineRegion(region, image.width, image.height, o.mirror, shown.margin, shown.zoom));
     // A fresh record for every read: a failed read must report nothing of another.
     CcDMCode code;
     o.Apply(code);
@@ -359,7 +357,8 @@ ReadResult Reader::Read(const ImageView& image, const ReadOptions& options, Cloc
                       + " pixels, more than the " + std::to_string(options.maxPixels) + " allowed";
         return out;
     }
-    if (!PictureRegion(options, image.width, image.height, out.warning)) {
+    const std::optional<Region> region = PictureRegion(options, image.width, image.height, out.warning);
+    if (!region) {
         out.failure = "the region of interest lies outside the " + std::to_string(image.width) + " x "
                       + std::to_string(image.height) + " picture";
         return out;
@@ -373,7 +372,7 @@ ReadResult Reader::Read(const ImageView& image, const ReadOptions& options, Cloc
         return used < options.timeout ? static_cast<int>(options.timeout - used) : -1;
     };
     const auto read = [&](const Shown& shown, const ReadOptions& o) {
-        ReadResult r = ReadOnce(shown, image, o);
+        ReadResult r = ReadOnce(shown, image, *region, o);
         r.width = out.width;
         r.height = out.height;
         r.bitsPerPixel = out.bitsPerPixel;

@@ -55,7 +55,8 @@ private:
     };
     std::optional<Shown> PictureFor(Picture picture, const ImageView& image, long long maxPixels);
     const DibImage& Source(const ImageView& image);
-    ReadResult ReadOnce(const Shown& shown, const ImageView& image, const ReadOptions& options);
+    // One attempt on the picture shown; region: the search region in the given picture's coordinates.
+    ReadResult ReadOnce(const Shown& shown, const ImageView& image, const Region& region, const ReadOptions& options);
 
     CcDMRead reader_;
     CDib dib_;

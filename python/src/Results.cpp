@@ -15,13 +15,13 @@ ReadOptions OptionsFrom(const py::dict& values)
     ReadOptions options;
     for (const auto& [key, value] : values) {
         const std::string name = py::str(key);
-        const OptionSpec* spec = FindOption(name);
-        if (!spec)
+        const OptionRow* row = FindOption(name);
+        if (!row)
             throw py::type_error("there is no reader option '" + name + "'");
         const long long v = value.cast<long long>();
-        if (const std::string why = CheckValue(*spec, v); !why.empty())
+        if (const std::string why = CheckValue(*row, v); !why.empty())
             throw py::value_error(name + ": " + why);
-        spec->set(options, v);
+        row->set(options, v);
     }
     if (const std::string why = CheckSize(options.rows, options.columns); !why.empty())
         throw py::value_error("rows=" + std::to_string(options.rows) + ", columns=" + std::to_string(options.columns)

@@ -136,15 +136,15 @@ py::tuple ReportFile(const py::bytes& path, const py::bytes& absolute, const std
 py::list OptionRows()
 {
     py::list rows;
-    for (const dorvane::OptionSpec& spec : dorvane::OptionTable()) {
+    for (const dorvane::OptionRow& option : dorvane::OptionTable()) {
         py::dict row;
-        row["name"] = spec.name;
-        row["flag"] = spec.kind == dorvane::OptionSpec::Kind::Flag;
-        row["default"] = spec.defaultValue;
-        row["min"] = spec.min;
-        row["max"] = spec.max;
-        row["range"] = dorvane::RangeText(spec);
-        row["help"] = spec.help;
+        row["name"] = option.name;
+        row["flag"] = option.kind == dorvane::OptionRow::Kind::Flag;
+        row["default"] = option.defaultValue;
+        row["min"] = option.min;
+        row["max"] = option.max;
+        row["range"] = dorvane::RangeText(option);
+        row["help"] = option.help;
         rows.append(row);
     }
     return rows;

@@ -54,18 +54,18 @@ TEST(DmreadUsage, ReaderOptionsAreTheTables)
     const QString help = QString::fromUtf8(RunDmread({"--help"}).out).simplified();
     TempDir dir;
     const QString a = dir.Write("a.png", BlankPng());
-    for (const dorvane::OptionSpec& spec : dorvane::OptionTable()) {
-        QString name = QString::fromLatin1(spec.name).replace('_', '-');
+    for (const dorvane::OptionRow& row : dorvane::OptionTable()) {
+        QString name = QString::fromLatin1(row.name).replace('_', '-');
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(help.contains("--" + name + " ") || help.contains("--" + name + "="), spec.commandLine);
-        if (!spec.commandLine || spec.kind == dorvane::OptionSpec::Kind::Flag)
+        EXPECT_EQ(help.contains("--" + name + " ") || help.contains("--" + name + "="), row.commandLine);
+        if (!row.commandLine || row.kind == dorvane::OptionRow::Kind::Flag)
             continue;
-        EXPECT_TRUE(help.contains(QStringLiteral("--%1 %2=%3").arg(name, spec.valueName).arg(spec.defaultValue)));
-        EXPECT_TRUE(help.contains(QString::fromStdString(dorvane::RangeText(spec)).simplified()));
-        for (const long long beyond : {spec.min - 1, spec.max + 1}) {
+        EXPECT_TRUE(help.contains(QStringLiteral("--%1 %2=%3").arg(name, row.valueName).arg(row.defaultValue)));
+        EXPECT_TRUE(help.contains(QString::fromStdString(dorvane::RangeText(row)).simplified()));
+        for (const long long beyond : {row.min - 1, row.max + 1}) {
             const DmreadRun run = RunDmread({"--" + name, QString::number(beyond), a});
             EXPECT_EQ(run.exitCode, 2) << beyond;
-            EXPECT_TRUE(run.err.contains(QByteArray::fromStdString(dorvane::RangeText(spec)))) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QByteArray::fromStdString(dorvane::RangeText(row)))) << run.err.toStdString();
         }
     }
 }

@@ -5,7 +5,7 @@
 #include "DMReader.h"
 #include "ReadOptions.h"
 
-using dorvane::OptionSpec;
+using dorvane::OptionRow;
 using dorvane::ReadOptions;
 
 TEST(ReadOptions, ApplySetsEveryProperty)
@@ -96,14 +96,14 @@ TEST(ReadOptions, TryingHarderRaisesOnlyEffortZero)
 TEST(ReadOptions, TableDefaultsAreTheStructsAndTheEnginesDefaults)
 {
     const ReadOptions fresh;
-    for (const OptionSpec& spec : dorvane::OptionTable()) {
-        EXPECT_EQ(spec.get(fresh), spec.defaultValue) << spec.name;
-        EXPECT_TRUE(dorvane::CheckValue(spec, spec.defaultValue).empty()) << spec.name;
-        EXPECT_FALSE(dorvane::CheckValue(spec, spec.max + 1).empty()) << spec.name;
-        EXPECT_FALSE(dorvane::CheckValue(spec, spec.min - 1).empty()) << spec.name;
+    for (const OptionRow& row : dorvane::OptionTable()) {
+        EXPECT_EQ(row.get(fresh), row.defaultValue) << row.name;
+        EXPECT_TRUE(dorvane::CheckValue(row, row.defaultValue).empty()) << row.name;
+        EXPECT_FALSE(dorvane::CheckValue(row, row.max + 1).empty()) << row.name;
+        EXPECT_FALSE(dorvane::CheckValue(row, row.min - 1).empty()) << row.name;
         ReadOptions o;
-        spec.set(o, spec.max);
-        EXPECT_EQ(spec.get(o), spec.max) << spec.name;
+        row.set(o, row.max);
+        EXPECT_EQ(row.get(o), row.max) << row.name;
     }
     CcDMCode code;
     code.Initialise(1);
@@ -118,12 +118,12 @@ TEST(ReadOptions, TableDefaultsAreTheStructsAndTheEnginesDefaults)
 // The table's ranges are the engine's: the ends are taken, one beyond is refused.
 TEST(ReadOptions, RangesAreTheEnginesRanges)
 {
-    const OptionSpec& module = *dorvane::FindOption("module_size");
+    const OptionRow& module = *dorvane::FindOption("module_size");
     EXPECT_EQ(CcDMCode().SetMinModuleSize(static_cast<int>(module.min)), 1);
     EXPECT_EQ(CcDMCode().SetMinModuleSize(static_cast<int>(module.max)), 1);
     EXPECT_EQ(CcDMCode().SetMinModuleSize(static_cast<int>(module.min - 1)), 0);
     EXPECT_EQ(CcDMCode().SetMinModuleSize(static_cast<int>(module.max + 1)), 0);
-    const OptionSpec& contrast = *dorvane::FindOption("edge_threshold");
+    const OptionRow& contrast = *dorvane::FindOption("edge_threshold");
     EXPECT_EQ(CcDMCode().SetContrast(static_cast<int>(contrast.min)), 1);
     EXPECT_EQ(CcDMCode().SetContrast(static_cast<int>(contrast.max)), 1);
     EXPECT_TRUE(dorvane::CheckSize(0, 0).empty());
