@@ -11,7 +11,7 @@ namespace {
 // end repeated beyond it; the middle stretch is one elementwise loop, which
 // the compiler turns into vector instructions.
 template <bool TakeMin>
-void PickShifted(std::uint8_t* to, const std::uint8_t* from, int width, int shift)
+void PickShifted(std::uint8_t* __restrict to, const std::uint8_t* __restrict from, int width, int shift)
 {
     auto pick = [](std::uint8_t a, std::uint8_t b) { return TakeMin ? std::min(a, b) : std::max(a, b); };
     const int lo = std::clamp(-shift, 0, width), hi = std::clamp(width - shift, lo, width);
