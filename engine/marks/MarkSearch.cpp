@@ -37,6 +37,12 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     }
 }
 
+bool MarkSearch::DotsOfOneColour() const
+{
+    return std::all_of(clusters.begin(), clusters.end(),
+                       [&](const DotCluster& c) { return c.darkMarks == clusters.front().darkMarks; });
+}
+
 bool MarkSearch::Next(const detector::DetectorOptions& options, detector::DetectorWork& work,
                       detector::DetectorOutcome& outcome, CPoint& origin)
 {

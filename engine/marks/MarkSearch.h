@@ -31,6 +31,10 @@ public:
 
     int PassCount() const { return static_cast<int>(passes.size()); }
 
+    // Whether the survey saw dots of one colour only, as a dotted mark shows
+    // them (a printed symbol's module corners stand out in both colours).
+    bool DotsOfOneColour() const;
+
     // Runs the next pass into `work`, the detector given `options` (its
     // region and polarity are the pass's). The symbols' coordinates are the
     // closed copy's: add `origin` (the region's corner) for the view's.

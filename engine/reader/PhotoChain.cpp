@@ -3,44 +3,25 @@
 // dark module a dot of its own, strong bends), but its fallback fits the
 // timing sides of every plausible size of the table on every candidate it
 // rejected: on a picture where nothing reads that cost 30 to 400 ms where the
-// detector had spent one. So the chain gets a budget of its own, a small
-// multiple of the processor time the detector took (processor time: on a
-// loaded machine a wall-clock budget lost reads that the same work makes on
-// an idle one), and spends it where its reads came from
-// on the rendered classes: every read it made after the detector came from
-// the classic attempt or from a fallback size the chain's counts named (an
-// ECC200 size within tolerance, the extension size counted exactly). Those
-// run as each candidate comes; the fallback's other sizes wait until every
-// candidate had its attempt, and then go to the candidates that got furthest.
+// detector had spent one. So the chain gets a budget of its own, a multiple
+// of the processor time the detector's scan took (PhotoBudget.h), and spends
+// it where its reads came from on the rendered classes: every read it made
+// after the detector came from the classic attempt or from a fallback size
+// the chain's counts named (an ECC200 size within tolerance, the extension
+// size counted exactly). Those run as each candidate comes; the fallback's
+// other sizes wait until every candidate had its attempt, and then go to the
+// candidates that got furthest.
 #include <algorithm>
 
+#include "PhotoBudget.h"
 #include "ReadState.h"
 
 namespace dm::reader {
 
-namespace {
-
-// The chain's budget: this many times the detector's processor time, never
-// less than kChainFloorMs (the detector's time on a small picture is a
-// fraction of a millisecond, the chain's first candidate costs about that).
-constexpr double kChainBudgetFactor = 4.0;
-constexpr double kChainFloorMs = 1.0;
-// In a small picture (at most 400 x 300 pixels, where the chain runs even
-// when nothing was located) the detector's scan is so quick that four times
-// it leaves the chain no time to trace even the one candidate it would read
-// (part marks whose squares nearly touch, read by the chain after the mark
-// search finds no dots): there the chain gets this many times the
-// detector's time. A multiple, not a fixed time, so that the same reads are
-// made on a slow machine or in a sanitized build.
-constexpr double kSmallPictureBudgetFactor = 32.0;
-
-}  // namespace
-
-ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, double photoMilliseconds)
+ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, double scanMilliseconds)
 {
     const TimeLimit outer = limit;
-    const double factor = PhotoCostsLittle() ? kSmallPictureBudgetFactor : kChainBudgetFactor;
-    limit = TimeLimit::Within(outer, std::max(kChainFloorMs, factor * photoMilliseconds));
+    limit = TimeLimit::Within(outer, ChainBudgetMs(scanMilliseconds, PhotoCostsLittle()));
     deferResample = true;
     deferred.clear();
     deferredKeys.Clear();

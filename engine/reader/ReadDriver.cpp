@@ -67,9 +67,7 @@ int ReadState::Read(const CDib& view, CcDMCode& code, std::vector<std::unique_pt
     bool photoRead = false;
     ReadStatus status = ReadStatus::NoCodeFound;
     if (rec.Effort() >= 2) {
-        const std::int64_t photoStart = TimeLimit::ThreadCpuNow();
         status = ScanPhotos(code, all);
-        const double photoMilliseconds = static_cast<double>(TimeLimit::ThreadCpuNow() - photoStart) / 1e6;
         photoRead = status == ReadStatus::Ok;
         // The detector located something it could not read, or a small
         // picture showed it nothing: the classic chain (with its fallback,
@@ -77,7 +75,7 @@ int ReadState::Read(const CDib& view, CcDMCode& code, std::vector<std::unique_pt
         // located does not pay for the chain's edge tracing.
         if (!photoRead && status != ReadStatus::TimedOut && status != ReadStatus::OutOfMemory &&
             (status != ReadStatus::NoCodeFound || PhotoCostsLittle()) && !limit.Expired())
-            status = ScanAfterPhoto(status, photoMilliseconds);
+            status = ScanAfterPhoto(status, photoScanMilliseconds);
     } else {
         status = Scan();
     }

@@ -10,6 +10,7 @@
 
 #include "../decoding/DecodeData.h"
 #include "../decoding/SymbolTable.h"
+#include "PhotoBudget.h"
 #include "PhotoPicture.h"
 #include "ReadState.h"
 
@@ -194,6 +195,8 @@ void ReadState::WritePhotoRead(Record& target, const PhotoTrial& trial)
 
 ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all)
 {
+    const std::int64_t scanStart = TimeLimit::ThreadCpuNow();
+    photoScanMilliseconds = 0;
     if (limit.Expired()) {
         record->SetError(ReadStatus::TimedOut);
         return ReadStatus::TimedOut;
@@ -347,10 +350,14 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             readLocated({1.0 / kEnlarge, static_cast<double>(roi.left), static_cast<double>(roi.top)}, photoWork);
         }
     }
+    photoScanMilliseconds = static_cast<double>(TimeLimit::ThreadCpuNow() - scanStart) / 1e6;
     // Nothing read: a part mark whose modules are separate dots shows the
-    // detector no outline; the mark search joins them, pass by pass.
+    // detector no outline; the mark search joins them, pass by pass, on a
+    // budget of its own (PhotoBudget.h).
     if (read == 0 && outcome.found == 0 && !outcome.timedOut && !limit.Expired() && view.pixels) {
         markSearch.Start(view, roi);
+        const TimeLimit outer = limit;
+        limit = TimeLimit::Within(outer, MarkSearchBudgetMs(photoScanMilliseconds, markSearch.DotsOfOneColour()));
         det::DetectorOptions marks = options;
         marks.sink = nullptr;
         while (read == 0 && !limit.Expired()) {
@@ -367,6 +374,8 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
                 readLocated({1.0, static_cast<double>(origin.x), static_cast<double>(origin.y)}, markSearch.Symbols());
             }
         }
+        // The search's own budget ending is no time-out of the read.
+        limit = outer;
     }
     return read > 0 ? ReadStatus::Ok : PhotoFailure(outcome);
 }

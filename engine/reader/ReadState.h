@@ -125,7 +125,7 @@ private:
     ReadStatus Scan();
     // Effort 2: the classic chain once the detector read nothing, with a
     // budget of its own (PhotoChain.cpp).
-    ReadStatus ScanAfterPhoto(ReadStatus photoStatus, double photoMilliseconds);
+    ReadStatus ScanAfterPhoto(ReadStatus photoStatus, double scanMilliseconds);
     ReadStatus ResampleDeferred();
     // Effort 2: the photo detector's symbols (ReadPhoto.cpp).
     ReadStatus ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all);
@@ -196,6 +196,7 @@ private:
     // matrix of one grid.
     dorvane::detector::DetectorWork photoWork;
     dorvane::marks::MarkSearch markSearch;   // effort 2: part marks of separate dots
+    double photoScanMilliseconds = 0;         // effort 2: the detector's scan, processor time
     dorvane::detector::SizeCatalogue photoSizes;
     dorvane::detector::SizeCatalogue forcedSize;
     std::vector<std::uint8_t> mapping;

@@ -1,0 +1,46 @@
+// Effort 2 after the photo detector's scan: what the part-mark search and the
+// classic chain may spend on a picture the detector did not read. Each gets a
+// multiple of the processor time the detector's own scan took (processor
+// time: on a loaded machine a wall-clock budget loses reads that the same
+// work makes on an idle one; a multiple: a slow machine or a sanitized build
+// makes the same reads), so that a picture without a symbol costs a small
+// multiple of the scan whatever follows it.
+//
+// The multiples come from where the reads came from on the rendered photo
+// and part-mark classes: the mark search's reads took at most 13 times the
+// scan (three in four within 4 times), the chain's at most 3 times but one
+// (5.5 times).
+// The survey tells dots from blocks: a dotted mark shows its dots in one
+// colour; a printed symbol seen at an angle or bent shows corners of its
+// modules standing out in both colours (62 of the 71 such pictures that
+// nothing read, 7 of the 166 marks the search read), and there the search
+// gets only a short look.
+#pragma once
+
+#include <algorithm>
+
+namespace dm::reader {
+
+constexpr double kMarkSearchFactor = 12.0;       // dots of one colour
+constexpr double kBlocksMarkSearchFactor = 2.0;  // dots of both colours
+constexpr double kChainFactor = 4.0;
+// In a small picture (where the chain runs even when the detector located
+// nothing) its scan is so quick that four times it leaves the chain no time
+// for the one candidate it would read: part marks whose squares nearly touch,
+// where the mark search sees no dots, take it up to 16 times the scan.
+constexpr double kSmallPictureChainFactor = 16.0;
+// The least budget: the detector's scan of a small picture takes a fraction
+// of a millisecond, the first candidate of either search about that.
+constexpr double kAfterScanFloorMs = 0.5;
+
+inline double MarkSearchBudgetMs(double scanMs, bool dotsOfOneColour)
+{
+    return std::max(kAfterScanFloorMs, (dotsOfOneColour ? kMarkSearchFactor : kBlocksMarkSearchFactor) * scanMs);
+}
+
+inline double ChainBudgetMs(double scanMs, bool smallPicture)
+{
+    return std::max(kAfterScanFloorMs, (smallPicture ? kSmallPictureChainFactor : kChainFactor) * scanMs);
+}
+
+}  // namespace dm::reader
