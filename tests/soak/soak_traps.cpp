@@ -2,9 +2,11 @@
 // them (its settings, strict reads, ReadAll) with effort 2 and with effort 1.
 // Built with the tests, run by hand; a small run is the trap_scene_tests test.
 //
-//   soak_traps [COUNT [FIRST_SEED [THREADS]]] [--write DIR] [--only SEED]
+//   soak_traps [COUNT [FIRST_SEED [THREADS]]] [--write DIR] [--only SEED] [--effort N]
 //
-// Default: 20000 pictures from seed 1 on 2 threads. --write DIR saves every
+// Default: 20000 pictures from seed 1 on 2 threads, each read with effort 2
+// and with effort 1; --effort N reads with that effort only (half the time,
+// for a change that leaves the other effort as it was). --write DIR saves every
 // picture that gave a wrong text as DIR/trap-SEED.pgm; --only SEED reads that
 // one picture (and writes it with --write), to reproduce a case.
 #include <algorithm>
@@ -34,11 +36,20 @@ struct RunTally {
     double readSeconds[2][kTrapKindCount] = {};
 };
 
-void ReadScene(const TrapScene& scene, CcDMRead& reader, RunTally& tally, const std::string& writeDir)
+// Which of kEfforts a run reads with: both, or the one named by --effort.
+struct EffortChoice {
+    int only = -1;   // an effort of kEfforts, or -1 for both
+    bool Reads(int e) const { return only < 0 || kEfforts[e] == only; }
+};
+
+void ReadScene(const TrapScene& scene, CcDMRead& reader, RunTally& tally, const std::string& writeDir,
+               EffortChoice efforts)
 {
     PixelBuffer bytes = GreyBytes(scene.image);
     bool wrong = false;
     for (int e = 0; e < 2; ++e) {
+        if (!efforts.Reads(e))
+            continue;
         const auto start = std::chrono::steady_clock::now();
         const std::vector<std::string> texts = ReadAsDmread(reader, bytes, kEfforts[e]);
         tally.readSeconds[e][static_cast<int>(scene.kind)] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -61,15 +72,19 @@ int main(int argc, char** argv)
     std::vector<long> numbers;
     std::string writeDir;
     long only = -1;
+    EffortChoice efforts;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--write") && i + 1 < argc)
             writeDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--effort") && i + 1 < argc &&
+                 std::find(std::begin(kEfforts), std::end(kEfforts), std::atoi(argv[i + 1])) != std::end(kEfforts))
+            efforts.only = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = std::atol(argv[++i]);
         else if (argv[i][0] != '-')
             numbers.push_back(std::atol(argv[i]));
         else {
-            std::fprintf(stderr, "usage: soak_traps [COUNT [FIRST_SEED [THREADS]]] [--write DIR] [--only SEED]\n");
+            std::fprintf(stderr, "usage: soak_traps [COUNT [FIRST_SEED [THREADS]]] [--write DIR] [--only SEED] [--effort 1|2]\n");
             return 2;
         }
     }
@@ -95,7 +110,7 @@ int main(int argc, char** argv)
             CcDMRead reader;
             for (long i = w; i < count; i += threads) {
                 ReadScene(MakeTrapScene(first + static_cast<std::uint32_t>(i)), reader, tallies[static_cast<size_t>(w)],
-                          writeDir);
+                          writeDir, efforts);
                 // A line now and then, so that a long run shows it is moving.
                 if (const long n = ++done; n % 1000 == 0) {
                     const std::lock_guard lock(printing);
@@ -110,6 +125,8 @@ int main(int argc, char** argv)
 
     long wrong = 0;
     for (int e = 0; e < 2; ++e) {
+        if (!efforts.Reads(e))
+            continue;
         std::printf("\neffort %d, strict (dmread's settings), seeds %u to %ld:\n", kEfforts[e], first,
                     first + count - 1);
         std::printf("  %-16s %9s %7s %7s %15s %12s\n", "kind", "pictures", "read", "wrong", "despite damage",
