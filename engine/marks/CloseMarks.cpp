@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DotLattice.h"
+
 namespace dorvane::marks {
 
 namespace {
@@ -199,6 +201,14 @@ bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping
             prepared->pixels = out;
             prepared->valid = true;
         }
+    }
+    if (shaping.latticeContrast > 0) {
+        LatticeWork lattice;
+        std::vector<std::uint8_t> drawn;
+        if (!RedrawLattice(out.data(), w, h, darkMarks, shaping.latticeContrast, drawn, lattice))
+            return false;
+        out.swap(drawn);
+        return true;
     }
     spread(true, shaping.window);
     if (!shaping.growOnly)

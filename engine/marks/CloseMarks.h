@@ -49,6 +49,10 @@ struct Shaping {
     // (it asks for 24 levels at least). 0: the closed levels as they are.
     int flattenRadius = 0;
     int flattenGain = 3;
+    // Instead of the window's spreading, the dots standing out of their ring
+    // by this many grey levels redrawn as whole modules of the one lattice
+    // most of them share (DotLattice). 0: the spreading.
+    int latticeContrast = 0;
 };
 
 // The region as it stands before the window's spreading (smoothed, lines
@@ -69,7 +73,7 @@ struct PreparedRegion {
 // region's size, top row first. `scratch` is working storage; `prepared`
 // (optional) keeps the region before the spreading for a next call on the
 // same view. False when the region does not lie in the view or the window is
-// empty.
+// empty, or when a lattice was asked for and the dots share none.
 bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping& shaping, bool darkMarks,
                  std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch,
                  PreparedRegion* prepared = nullptr);

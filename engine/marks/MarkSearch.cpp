@@ -23,6 +23,15 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
         {{2, 1}, {1, 1}, {2, 2}, {3, 2}, {1, 0}, {4, 3}},
         {{2, 2}, {3, 2}, {4, 3}, {2, 1}, {1, 1}, {1, 0}},
     };
+    // The dots redrawn on their lattice first: pores, grain, scratches and
+    // glare do not reach the copy; the stronger dots, then the fainter.
+    for (const DotCluster& c : clusters)
+        for (const int contrast : {12, 8}) {
+            MarkPass lattice{c.region, {}, c.darkMarks};
+            lattice.shaping.latticeContrast = contrast;
+            passes.push_back(lattice);
+        }
+    const size_t redrawn = passes.size();
     for (const DotCluster& c : clusters)
         for (const CloseWindow& window : kWindows[std::clamp(c.radius, 1, 3) - 1])
             passes.push_back({c.region, {window, false, false}, c.darkMarks});
@@ -32,7 +41,7 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
             passes.push_back({c.region, {window, true, false}, c.darkMarks});
     // Scratches across the mark: the same once more without thin lines.
     const size_t plain = passes.size();
-    for (size_t i = 0; i < plain; ++i) {
+    for (size_t i = redrawn; i < plain; ++i) {
         MarkPass again = passes[i];
         again.shaping.clearLines = true;
         passes.push_back(again);
@@ -40,7 +49,7 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     // Glare, shading and faint dots: all of them once more with the ground
     // levelled over a few modules and the contrast raised.
     const size_t shaped = passes.size();
-    for (size_t i = 0; i < shaped; ++i) {
+    for (size_t i = redrawn; i < shaped; ++i) {
         MarkPass again = passes[i];
         again.shaping.flattenRadius = kFlattenRadius;
         again.shaping.flattenGain = kFlattenGain;
