@@ -90,8 +90,8 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
                 }
             if (!peak)
                 continue;
-            for (const int r : {3, 5}) {
-                const int d = r == 3 ? 2 : 4;
+            for (const int r : {2, 3, 5}) {
+                const int d = r == 5 ? 4 : 2;
                 const std::ptrdiff_t ring[8] = {-r, r, -r * width, r * width, -d - d * width, d - d * width,
                                                 -d + d * width, d + d * width};
                 bool stands = true;

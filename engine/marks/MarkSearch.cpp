@@ -24,13 +24,22 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
         {{2, 2}, {3, 2}, {4, 3}, {2, 1}, {1, 1}, {1, 0}},
     };
     // The dots redrawn on their lattice first: pores, grain, scratches and
-    // glare do not reach the copy; the stronger dots, then the fainter.
-    for (const DotCluster& c : clusters)
+    // glare do not reach the copy; the stronger dots, then the fainter. Over
+    // the whole region (a cluster's box may cut off a symbol's edge, where
+    // glare flattens the dots), in each polarity a cluster showed, or in both
+    // when a quiet picture showed none (dots too faint for the survey).
+    const bool quiet = QuietPicture(survey);
+    for (const bool dark : {true, false}) {
+        const bool shown = std::any_of(clusters.begin(), clusters.end(),
+                                       [&](const DotCluster& c) { return c.darkMarks == dark; });
+        if (!shown && !(clusters.empty() && quiet))
+            continue;
         for (const int contrast : {12, 8}) {
-            MarkPass lattice{c.region, {}, c.darkMarks};
+            MarkPass lattice{roi, {}, dark};
             lattice.shaping.latticeContrast = contrast;
             passes.push_back(lattice);
         }
+    }
     const size_t redrawn = passes.size();
     for (const DotCluster& c : clusters)
         for (const CloseWindow& window : kWindows[std::clamp(c.radius, 1, 3) - 1])
@@ -60,7 +69,7 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     // polarities, smoothed against noise, its gaps closed and the ground
     // levelled over a span larger than most symbols (a smaller one turns a
     // symbol's own dense corners grey).
-    if (QuietPicture(survey))
+    if (quiet)
         for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}})
             for (const bool dark : {true, false}) {
                 MarkPass faint{roi, {window, false, false}, dark};
