@@ -25,33 +25,19 @@ constexpr int kRadii = 3;
 constexpr int kTileDots = 4;
 constexpr int kClusterDots = 16;
 
-// The least and greatest grey of each tile's stretch of one half-size row
-// folded into the tile's, sixteen pixels (a tile's width) at a time.
-void TileExtremes(const std::uint8_t* row, int width, std::uint8_t* lowest, std::uint8_t* highest)
+// The least and greatest grey of each column of a row of tiles, one
+// half-size row at a time (an elementwise loop, which the compiler turns into
+// vector instructions); `first` starts the row of tiles.
+void ColumnExtremes(const std::uint8_t* row, int width, bool first, std::uint8_t* lowest, std::uint8_t* highest)
 {
-    int i = 0;
-#if defined(__SSE2__)
-    static_assert(kTile == 16);
-    for (; i + 16 <= width; i += 16) {
-        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), hi = lo;
-        // Halves folded onto each other: the least and greatest of 16 in byte 0.
-        lo = _mm_min_epu8(lo, _mm_srli_si128(lo, 8));
-        hi = _mm_max_epu8(hi, _mm_srli_si128(hi, 8));
-        lo = _mm_min_epu8(lo, _mm_srli_si128(lo, 4));
-        hi = _mm_max_epu8(hi, _mm_srli_si128(hi, 4));
-        lo = _mm_min_epu8(lo, _mm_srli_si128(lo, 2));
-        hi = _mm_max_epu8(hi, _mm_srli_si128(hi, 2));
-        lo = _mm_min_epu8(lo, _mm_srli_si128(lo, 1));
-        hi = _mm_max_epu8(hi, _mm_srli_si128(hi, 1));
-        const int t = i / kTile;
-        lowest[t] = std::min(lowest[t], static_cast<std::uint8_t>(_mm_cvtsi128_si32(lo)));
-        highest[t] = std::max(highest[t], static_cast<std::uint8_t>(_mm_cvtsi128_si32(hi)));
+    if (first) {
+        std::memcpy(lowest, row, static_cast<size_t>(width));
+        std::memcpy(highest, row, static_cast<size_t>(width));
+        return;
     }
-#endif
-    for (; i < width; ++i) {
-        const int t = i / kTile;
-        lowest[t] = std::min(lowest[t], row[i]);
-        highest[t] = std::max(highest[t], row[i]);
+    for (int i = 0; i < width; ++i) {
+        lowest[i] = std::min(lowest[i], row[i]);
+        highest[i] = std::max(highest[i], row[i]);
     }
 }
 
@@ -78,8 +64,8 @@ void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& wo
     work.half.resize(static_cast<size_t>(hw) * static_cast<size_t>(hh));
     const int tilesX = (hw + kTile - 1) / kTile, tilesY = (hh + kTile - 1) / kTile;
     const size_t tiles = static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY);
-    work.lowest.assign(tiles, 255);
-    work.highest.assign(tiles, 0);
+    work.lowest.resize(static_cast<size_t>(hw));
+    work.highest.resize(static_cast<size_t>(hw));
     const std::uint8_t* top = view.pixels + static_cast<std::ptrdiff_t>(view.height - roi.bottom) * view.pitch + roi.left;
     for (int j = 0; j < hh; ++j) {
         const std::uint8_t* a = top + static_cast<std::ptrdiff_t>(2 * j) * view.pitch;
@@ -99,13 +85,17 @@ void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& wo
             const int left = (a[2 * i] + b[2 * i] + 1) >> 1, right = (a[2 * i + 1] + b[2 * i + 1] + 1) >> 1;
             to[i] = static_cast<std::uint8_t>((left + right + 1) >> 1);
         }
-        TileExtremes(to, hw, &work.lowest[static_cast<size_t>(j / kTile) * static_cast<size_t>(tilesX)],
-                     &work.highest[static_cast<size_t>(j / kTile) * static_cast<size_t>(tilesX)]);
+        // A tile is busy when its grey levels span more than kBusyRange.
+        ColumnExtremes(to, hw, j % kTile == 0, work.lowest.data(), work.highest.data());
+        if (j % kTile == kTile - 1 || j == hh - 1)
+            for (int t = 0; t < tilesX; ++t) {
+                const int from = t * kTile, end = std::min(hw, from + kTile);
+                const std::uint8_t lo = *std::min_element(&work.lowest[static_cast<size_t>(from)], &work.lowest[static_cast<size_t>(end)]);
+                const std::uint8_t hi = *std::max_element(&work.highest[static_cast<size_t>(from)], &work.highest[static_cast<size_t>(end)]);
+                work.busyTiles += hi - lo > kBusyRange;
+            }
     }
     work.tiles = static_cast<int>(tiles);
-    work.busyTiles = 0;
-    for (size_t t = 0; t < tiles; ++t)
-        work.busyTiles += work.highest[t] - work.lowest[t] > kBusyRange;
     work.counts.assign(tiles * 2 * kRadii, 0);
 
     const std::uint8_t* H = work.half.data();

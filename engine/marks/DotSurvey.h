@@ -24,7 +24,7 @@ struct DotCluster {
 struct SurveyWork {
     std::vector<std::uint8_t> half;
     std::vector<std::uint16_t> counts;   // dots per tile, per radius and colour
-    std::vector<std::uint8_t> lowest;    // per tile, the least and greatest half-size grey
+    std::vector<std::uint8_t> lowest;    // per column of a row of tiles, the least and greatest grey
     std::vector<std::uint8_t> highest;
     int busyTiles = 0;                   // tiles whose grey levels span more than kBusyRange
     int tiles = 0;
