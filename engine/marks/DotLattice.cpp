@@ -56,30 +56,55 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
     if (width < 16 || rows < 16)
         return false;
     const size_t w = static_cast<size_t>(width);
-    // Inkiness, the picture smoothed over 3 x 3 (noise makes many minima).
+    // Inkiness, the picture smoothed over 3 x 3 (noise makes many minima):
+    // sums of three along the rows, then of three such rows, the picture's
+    // edge repeated (elementwise loops, which the compiler vectorises).
     work.smooth.resize(w * static_cast<size_t>(rows));
-    for (int y = 0; y < rows; ++y)
+    work.across.resize(w * static_cast<size_t>(rows));
+    for (int y = 0; y < rows; ++y) {
+        const std::uint8_t* p = pixels + static_cast<size_t>(y) * w;
+        std::uint16_t* to = work.across.data() + static_cast<size_t>(y) * w;
+        to[0] = static_cast<std::uint16_t>(2 * p[0] + p[1]);
+        for (int x = 1; x < width - 1; ++x)
+            to[x] = static_cast<std::uint16_t>(p[x - 1] + p[x] + p[x + 1]);
+        to[width - 1] = static_cast<std::uint16_t>(p[width - 2] + 2 * p[width - 1]);
+    }
+    for (int y = 0; y < rows; ++y) {
+        const std::uint16_t* above = work.across.data() + static_cast<size_t>(std::max(y - 1, 0)) * w;
+        const std::uint16_t* here = work.across.data() + static_cast<size_t>(y) * w;
+        const std::uint16_t* below = work.across.data() + static_cast<size_t>(std::min(y + 1, rows - 1)) * w;
+        std::uint8_t* to = work.smooth.data() + static_cast<size_t>(y) * w;
         for (int x = 0; x < width; ++x) {
-            int sum = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    sum += pixels[static_cast<size_t>(std::clamp(y + dy, 0, rows - 1)) * w +
-                                  static_cast<size_t>(std::clamp(x + dx, 0, width - 1))];
-            const int mean = (sum + 4) / 9;
-            work.smooth[static_cast<size_t>(y) * w + static_cast<size_t>(x)] =
-                static_cast<std::uint8_t>(darkMarks ? 255 - mean : mean);
+            const int mean = (above[x] + here[x] + below[x] + 4) / 9;
+            to[x] = static_cast<std::uint8_t>(darkMarks ? 255 - mean : mean);
         }
-    // Dots: the inkiest pixel of its 5 x 5 square (the first of equals in
-    // reading order), inkier by `contrast` than all eight points of a ring
-    // of radius 3 or of 5 (small and large dots). A line fails the ring
-    // along its own direction.
+    }
+    // Dots: inkier by `contrast` than all eight points of a ring of radius
+    // 2, 3 or 5 (small and large dots; a line fails the ring along its own
+    // direction), and the inkiest pixel of its 5 x 5 square (the first of
+    // equals in reading order). Most pixels fail the ring's first point.
     work.dots.clear();
     const std::uint8_t* s = work.smooth.data();
     for (int y = 5; y < rows - 5; ++y)
         for (int x = 5; x < width - 5; ++x) {
             const std::uint8_t* p = s + static_cast<size_t>(y) * w + static_cast<size_t>(x);
             const int v = *p;
-            if (v < contrast)
+            bool stands = false;
+            for (const int r : {2, 3, 5}) {
+                if (p[-r] + contrast > v || p[r] + contrast > v)
+                    continue;
+                const int d = r == 5 ? 4 : 2;
+                const std::ptrdiff_t ring[6] = {-r * width, r * width, -d - d * width, d - d * width,
+                                                -d + d * width, d + d * width};
+                bool all = true;
+                for (int k = 0; k < 6 && all; ++k)
+                    all = p[ring[k]] + contrast <= v;
+                if (all) {
+                    stands = true;
+                    break;
+                }
+            }
+            if (!stands)
                 continue;
             bool peak = true;
             for (int dy = -2; dy <= 2 && peak; ++dy)
@@ -88,20 +113,9 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
                     const bool before = dy < 0 || (dy == 0 && dx < 0);
                     peak = before ? q < v : q <= v;
                 }
-            if (!peak)
-                continue;
-            for (const int r : {2, 3, 5}) {
-                const int d = r == 5 ? 4 : 2;
-                const std::ptrdiff_t ring[8] = {-r, r, -r * width, r * width, -d - d * width, d - d * width,
-                                                -d + d * width, d + d * width};
-                bool stands = true;
-                for (const std::ptrdiff_t o : ring)
-                    stands = stands && p[o] + contrast <= v;
-                if (stands) {
-                    work.dots.push_back(x);
-                    work.dots.push_back(y);
-                    break;
-                }
+            if (peak) {
+                work.dots.push_back(x);
+                work.dots.push_back(y);
             }
         }
     const int n = static_cast<int>(work.dots.size() / 2);
