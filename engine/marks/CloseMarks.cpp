@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DotLattice.h"
+
 namespace dorvane::marks {
 
 namespace {
@@ -24,7 +26,7 @@ void PickShifted(std::uint8_t* __restrict to, const std::uint8_t* __restrict fro
 }
 
 // Each pixel becomes the least (greatest) of the pixels within `half` steps
-// of (dx, dy) on either side of it (dy 0 or 1), the picture's edge repeated.
+// of (dx, dy) on either side of it (dy 0 or more), the picture's edge repeated.
 template <bool TakeMin>
 void SpreadAlong(std::uint8_t* pixels, int width, int rows, int dx, int dy, int half, std::vector<std::uint8_t>& scratch)
 {
@@ -59,22 +61,101 @@ void SpreadOctagon(std::uint8_t* pixels, int width, int rows, int axial, int dia
     SpreadAlong<TakeMin>(pixels, width, rows, -1, 1, diagonal, scratch);
 }
 
+// The mean of the (2 radius + 1) square around each pixel, the picture's edge
+// repeated, into `means`: running sums along the rows (16 bits hold the sum
+// of 255 pixels), then down the columns of those sums.
+void BoxMeans(const std::uint8_t* pixels, int width, int rows, int radius, std::vector<std::uint8_t>& means,
+              std::vector<std::uint16_t>& across, std::vector<std::uint32_t>& down)
+{
+    const size_t w = static_cast<size_t>(width);
+    across.resize(w * static_cast<size_t>(rows));
+    means.resize(w * static_cast<size_t>(rows));
+    for (int y = 0; y < rows; ++y) {
+        const std::uint8_t* p = pixels + static_cast<size_t>(y) * w;
+        std::uint16_t* to = across.data() + static_cast<size_t>(y) * w;
+        unsigned sum = 0;
+        for (int t = -radius; t <= radius; ++t)
+            sum += p[std::clamp(t, 0, width - 1)];
+        for (int x = 0; x < width; ++x) {
+            to[x] = static_cast<std::uint16_t>(sum);
+            sum += p[std::min(x + radius + 1, width - 1)];
+            sum -= p[std::max(x - radius, 0)];
+        }
+    }
+    const unsigned side = 2 * static_cast<unsigned>(radius) + 1, area = side * side;
+    down.assign(w, 0);
+    for (int t = -radius; t <= radius; ++t) {
+        const std::uint16_t* r = across.data() + static_cast<size_t>(std::clamp(t, 0, rows - 1)) * w;
+        for (size_t x = 0; x < w; ++x)
+            down[x] += r[x];
+    }
+    for (int y = 0; y < rows; ++y) {
+        std::uint8_t* to = means.data() + static_cast<size_t>(y) * w;
+        for (size_t x = 0; x < w; ++x)
+            to[x] = static_cast<std::uint8_t>((down[x] + area / 2) / area);
+        const std::uint16_t* in = across.data() + static_cast<size_t>(std::min(y + radius + 1, rows - 1)) * w;
+        const std::uint16_t* out = across.data() + static_cast<size_t>(std::max(y - radius, 0)) * w;
+        for (size_t x = 0; x < w; ++x)
+            down[x] = down[x] + in[x] - out[x];
+    }
+}
+
+// Scratches across the mark taken out: a pixel lies on a line of the ink's
+// colour where a closing along one of sixteen directions,
+// over a segment longer than a dot, keeps it inky: a dot, shorter than the
+// segment every way, closes into its ground, a straight scratch along one of
+// the directions does not. Such pixels take the ground's level around them
+// (the ground's colour spread over a few pixels, wider than a scratch); the
+// dots a scratch crosses go with it, for the error correction to restore.
+// A scratch stands out of its ground by more than this (noise and the grain
+// of the surface by less).
+constexpr int kScratchDepth = 12;
+
+template <bool InkIsMin>
+void ClearScratches(std::uint8_t* pixels, int width, int rows, std::vector<std::uint8_t>& scratch)
+{
+    struct Direction {
+        int dx, dy, half;
+    };
+    // Sixteen directions, at most 7 degrees from any line, each a segment of
+    // 14 to 20 pixels (its steps 1 to 5 pixels apart): longer than the dots
+    // of most marks, short enough that a line 3 pixels wide holds one.
+    static constexpr Direction kDirections[16] = {
+        {1, 0, 7},  {0, 1, 7},  {1, 1, 5},  {-1, 1, 5}, {2, 1, 3},  {-2, 1, 3},  {1, 2, 3},  {-1, 2, 3},
+        {4, 1, 2},  {-4, 1, 2}, {1, 4, 2},  {-1, 4, 2}, {4, 3, 2},  {-4, 3, 2},  {3, 4, 2},  {-3, 4, 2}};
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(rows);
+    auto inkier = [](std::uint8_t a, std::uint8_t b) { return InkIsMin ? std::min(a, b) : std::max(a, b); };
+    std::vector<std::uint8_t> lines(size, InkIsMin ? 255 : 0), along(size), ground(pixels, pixels + size);
+    for (const Direction& d : kDirections) {
+        std::memcpy(along.data(), pixels, size);
+        SpreadAlong<!InkIsMin>(along.data(), width, rows, d.dx, d.dy, d.half, scratch);
+        SpreadAlong<InkIsMin>(along.data(), width, rows, d.dx, d.dy, d.half, scratch);
+        for (size_t i = 0; i < size; ++i)
+            lines[i] = inkier(lines[i], along[i]);
+    }
+    SpreadOctagon<!InkIsMin>(ground.data(), width, rows, 1, 1, scratch);
+    for (size_t i = 0; i < size; ++i) {
+        // How far the pixel stands from its ground, and how much of that a
+        // closing along some line leaves.
+        const int depth = InkIsMin ? ground[i] - pixels[i] : pixels[i] - ground[i];
+        const int kept = InkIsMin ? ground[i] - lines[i] : lines[i] - ground[i];
+        if (depth > kScratchDepth && 2 * kept > depth)
+            pixels[i] = ground[i];
+    }
+}
+
 }  // namespace
 
 bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping& shaping, bool darkMarks,
-                 std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch)
+                 std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch, PreparedRegion* prepared)
 {
     const int w = roi.right - roi.left, h = roi.bottom - roi.top;
     if (w < 1 || h < 1 || !view.pixels || roi.left < 0 || roi.top < 0 || roi.right > view.width ||
         roi.bottom > view.height || shaping.window.axial < 1 || shaping.window.diagonal < 0)
         return false;
-    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int row = 0; row < h; ++row) {
-        // Row `row` from the top of the region is y-up roi.bottom - 1 - row.
-        const std::uint8_t* from =
-            view.pixels + static_cast<std::ptrdiff_t>(view.height - roi.bottom + row) * view.pitch + roi.left;
-        std::memcpy(&out[static_cast<size_t>(row) * static_cast<size_t>(w)], from, static_cast<size_t>(w));
-    }
+    std::vector<std::uint8_t> means;
+    std::vector<std::uint16_t> across;
+    std::vector<std::uint32_t> down;
     // Spreads the marks' colour (ink) or the ground's over the window.
     auto spread = [&](bool ink, const CloseWindow& window) {
         if (ink == darkMarks)
@@ -82,13 +163,61 @@ bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping
         else
             SpreadOctagon<false>(out.data(), w, h, window.axial, window.diagonal, scratch);
     };
-    if (shaping.clearLines) {
-        spread(false, {1, 0});
-        spread(true, {1, 0});
+    const bool cached = prepared && prepared->valid && prepared->roi.left == roi.left &&
+                        prepared->roi.top == roi.top && prepared->roi.right == roi.right &&
+                        prepared->roi.bottom == roi.bottom && prepared->darkMarks == darkMarks &&
+                        prepared->clearLines == shaping.clearLines &&
+                        prepared->clearScratches == shaping.clearScratches && prepared->smoothRadius == shaping.smoothRadius;
+    if (cached) {
+        out = prepared->pixels;
+    } else {
+        out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int row = 0; row < h; ++row) {
+            // Row `row` from the top of the region is y-up roi.bottom - 1 - row.
+            const std::uint8_t* from =
+                view.pixels + static_cast<std::ptrdiff_t>(view.height - roi.bottom + row) * view.pitch + roi.left;
+            std::memcpy(&out[static_cast<size_t>(row) * static_cast<size_t>(w)], from, static_cast<size_t>(w));
+        }
+        if (shaping.smoothRadius > 0) {
+            BoxMeans(out.data(), w, h, std::min(shaping.smoothRadius, 127), means, across, down);
+            out.swap(means);
+        }
+        if (shaping.clearScratches) {
+            if (darkMarks)
+                ClearScratches<true>(out.data(), w, h, scratch);
+            else
+                ClearScratches<false>(out.data(), w, h, scratch);
+        }
+        if (shaping.clearLines) {
+            spread(false, {1, 0});
+            spread(true, {1, 0});
+        }
+        if (prepared) {
+            prepared->roi = roi;
+            prepared->darkMarks = darkMarks;
+            prepared->clearLines = shaping.clearLines;
+            prepared->clearScratches = shaping.clearScratches;
+            prepared->smoothRadius = shaping.smoothRadius;
+            prepared->pixels = out;
+            prepared->valid = true;
+        }
+    }
+    if (shaping.latticeContrast > 0) {
+        LatticeWork lattice;
+        std::vector<std::uint8_t> drawn;
+        if (!RedrawLattice(out.data(), w, h, darkMarks, shaping.latticeContrast, drawn, lattice))
+            return false;
+        out.swap(drawn);
+        return true;
     }
     spread(true, shaping.window);
     if (!shaping.growOnly)
         spread(false, shaping.window);
+    if (shaping.flattenRadius > 0) {
+        BoxMeans(out.data(), w, h, std::min(shaping.flattenRadius, 127), means, across, down);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = static_cast<std::uint8_t>(std::clamp(128 + shaping.flattenGain * (out[i] - means[i]), 0, 255));
+    }
     return true;
 }
 

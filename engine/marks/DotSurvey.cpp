@@ -25,11 +25,33 @@ constexpr int kRadii = 3;
 constexpr int kTileDots = 4;
 constexpr int kClusterDots = 16;
 
+// The least and greatest grey of each column of a row of tiles, one
+// half-size row at a time (an elementwise loop, which the compiler turns into
+// vector instructions); `first` starts the row of tiles.
+void ColumnExtremes(const std::uint8_t* row, int width, bool first, std::uint8_t* lowest, std::uint8_t* highest)
+{
+    if (first) {
+        std::memcpy(lowest, row, static_cast<size_t>(width));
+        std::memcpy(highest, row, static_cast<size_t>(width));
+        return;
+    }
+    for (int i = 0; i < width; ++i) {
+        lowest[i] = std::min(lowest[i], row[i]);
+        highest[i] = std::max(highest[i], row[i]);
+    }
+}
+
 }  // namespace
+
+bool QuietPicture(const SurveyWork& work)
+{
+    return work.tiles > 0 && 2 * work.busyTiles < work.tiles;
+}
 
 void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& work, std::vector<DotCluster>& out)
 {
     out.clear();
+    work.tiles = work.busyTiles = 0;
     const int w = roi.right - roi.left, h = roi.bottom - roi.top;
     if (!view.pixels || roi.left < 0 || roi.top < 0 || roi.right > view.width || roi.bottom > view.height)
         return;
@@ -40,6 +62,10 @@ void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& wo
     // two (the mean of the two rows, then of the two columns, each rounded up),
     // eight at a time where the processor has SSE2.
     work.half.resize(static_cast<size_t>(hw) * static_cast<size_t>(hh));
+    const int tilesX = (hw + kTile - 1) / kTile, tilesY = (hh + kTile - 1) / kTile;
+    const size_t tiles = static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY);
+    work.lowest.resize(static_cast<size_t>(hw));
+    work.highest.resize(static_cast<size_t>(hw));
     const std::uint8_t* top = view.pixels + static_cast<std::ptrdiff_t>(view.height - roi.bottom) * view.pitch + roi.left;
     for (int j = 0; j < hh; ++j) {
         const std::uint8_t* a = top + static_cast<std::ptrdiff_t>(2 * j) * view.pitch;
@@ -59,9 +85,17 @@ void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& wo
             const int left = (a[2 * i] + b[2 * i] + 1) >> 1, right = (a[2 * i + 1] + b[2 * i + 1] + 1) >> 1;
             to[i] = static_cast<std::uint8_t>((left + right + 1) >> 1);
         }
+        // A tile is busy when its grey levels span more than kBusyRange.
+        ColumnExtremes(to, hw, j % kTile == 0, work.lowest.data(), work.highest.data());
+        if (j % kTile == kTile - 1 || j == hh - 1)
+            for (int t = 0; t < tilesX; ++t) {
+                const int from = t * kTile, end = std::min(hw, from + kTile);
+                const std::uint8_t lo = *std::min_element(&work.lowest[static_cast<size_t>(from)], &work.lowest[static_cast<size_t>(end)]);
+                const std::uint8_t hi = *std::max_element(&work.highest[static_cast<size_t>(from)], &work.highest[static_cast<size_t>(end)]);
+                work.busyTiles += hi - lo > kBusyRange;
+            }
     }
-    const int tilesX = (hw + kTile - 1) / kTile, tilesY = (hh + kTile - 1) / kTile;
-    const size_t tiles = static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY);
+    work.tiles = static_cast<int>(tiles);
     work.counts.assign(tiles * 2 * kRadii, 0);
 
     const std::uint8_t* H = work.half.data();

@@ -24,9 +24,25 @@ struct DotCluster {
 struct SurveyWork {
     std::vector<std::uint8_t> half;
     std::vector<std::uint16_t> counts;   // dots per tile, per radius and colour
+    std::vector<std::uint8_t> lowest;    // per column of a row of tiles, the least and greatest grey
+    std::vector<std::uint8_t> highest;
+    int busyTiles = 0;                   // tiles whose grey levels span more than kBusyRange
+    int tiles = 0;
 };
+
+// A tile of the half-size picture spanning more grey levels than this holds
+// an edge that no faint mark makes (etched squares of up to 80 levels keep
+// less at half size on any surface): the blocks and edges of a busy scene.
+constexpr int kBusyRange = 96;
 
 // The clusters of dots in the region `roi` of the view, most dots first.
 void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& work, std::vector<DotCluster>& out);
+
+// Whether the last survey saw a quiet picture: fewer than half its tiles
+// busy. Only there can a faint mark hide whose modules no dot survey sees
+// (etched squares that nearly touch show no ring of ground around them), and
+// only there is a look over the whole picture for one cheap enough: a busy
+// scene without a symbol would pay for it on every read.
+bool QuietPicture(const SurveyWork& work);
 
 }  // namespace dorvane::marks

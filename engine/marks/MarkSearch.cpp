@@ -7,11 +7,13 @@
 
 namespace dorvane::marks {
 
+
 void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
 {
     view = v;
     passes.clear();
     next = 0;
+    prepared.valid = false;
     SurveyDots(view, roi, survey, clusters);
     // The windows that join dots of the size the survey saw, likeliest
     // first; then the others, since small dots may lie far apart: the gaps
@@ -21,18 +23,68 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
         {{2, 1}, {1, 1}, {2, 2}, {3, 2}, {1, 0}, {4, 3}},
         {{2, 2}, {3, 2}, {4, 3}, {2, 1}, {1, 1}, {1, 0}},
     };
+    // The dots redrawn on their lattice first: pores, grain, scratches and
+    // glare do not reach the copy; the stronger dots, then the fainter. Over
+    // the whole region (a cluster's box may cut off a symbol's edge, where
+    // glare flattens the dots), in each polarity a cluster showed, or in both
+    // when a quiet picture showed none (dots too faint for the survey).
+    const bool quiet = QuietPicture(survey);
+    for (const bool dark : {true, false}) {
+        const bool shown = std::any_of(clusters.begin(), clusters.end(),
+                                       [&](const DotCluster& c) { return c.darkMarks == dark; });
+        if (!shown && !(clusters.empty() && quiet))
+            continue;
+        for (const int contrast : {12, 8}) {
+            MarkPass lattice{roi, {}, dark};
+            lattice.shaping.latticeContrast = contrast;
+            passes.push_back(lattice);
+        }
+    }
+    const size_t redrawn = passes.size();
     for (const DotCluster& c : clusters)
         for (const CloseWindow& window : kWindows[std::clamp(c.radius, 1, 3) - 1])
             passes.push_back({c.region, {window, false, false}, c.darkMarks});
     // Small dots far apart: grown to about the pitch.
     for (const DotCluster& c : clusters)
-        for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}, CloseWindow{2, 1}})
+        for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}, CloseWindow{2, 1}, CloseWindow{2, 2}, CloseWindow{3, 2}})
             passes.push_back({c.region, {window, true, false}, c.darkMarks});
     // Scratches across the mark: the same once more without thin lines.
     const size_t plain = passes.size();
-    for (size_t i = 0; i < plain; ++i) {
+    for (size_t i = redrawn; i < plain; ++i) {
         MarkPass again = passes[i];
         again.shaping.clearLines = true;
+        passes.push_back(again);
+    }
+    // Glare, shading and faint dots: all of them once more with the ground
+    // levelled over a few modules and the contrast raised.
+    const size_t shaped = passes.size();
+    for (size_t i = redrawn; i < shaped; ++i) {
+        MarkPass again = passes[i];
+        again.shaping.flattenRadius = kFlattenRadius;
+        again.shaping.flattenGain = kFlattenGain;
+        passes.push_back(again);
+    }
+    // A faint mark whose modules nearly touch (etched squares of 20 levels)
+    // shows the survey no dots: in a quiet picture, the whole region in both
+    // polarities, smoothed against noise, its gaps closed and the ground
+    // levelled over a span larger than most symbols (a smaller one turns a
+    // symbol's own dense corners grey).
+    if (quiet)
+        for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}})
+            for (const bool dark : {true, false}) {
+                MarkPass faint{roi, {window, false, false}, dark};
+                faint.shaping.smoothRadius = 1;
+                faint.shaping.flattenRadius = window.diagonal > 0 ? 48 : 64;
+                faint.shaping.flattenGain = 4;
+                passes.push_back(faint);
+            }
+    // Scratches across dots: the passes without thin lines once more, long
+    // straight lines of any width taken out first, the ground levelled.
+    for (size_t i = plain; i < shaped; ++i) {
+        MarkPass again = passes[i];
+        again.shaping.clearScratches = true;
+        again.shaping.flattenRadius = kFlattenRadius;
+        again.shaping.flattenGain = kFlattenGain;
         passes.push_back(again);
     }
 }
@@ -48,7 +100,7 @@ bool MarkSearch::Next(const detector::DetectorOptions& options, detector::Detect
 {
     while (next < passes.size()) {
         const MarkPass& pass = passes[next++];
-        if (!CloseRegion(view, pass.region, pass.shaping, pass.darkMarks, closed, scratch))
+        if (!CloseRegion(view, pass.region, pass.shaping, pass.darkMarks, closed, scratch, &prepared))
             continue;
         const int w = pass.region.right - pass.region.left, h = pass.region.bottom - pass.region.top;
         detector::DetectorOptions o = options;

@@ -17,6 +17,11 @@
 
 namespace dorvane::marks {
 
+// The ground levelled for the second round of passes: the mean of a square
+// of 33 pixels, about three to six modules, taken away and the rest tripled.
+constexpr int kFlattenRadius = 16;
+constexpr int kFlattenGain = 3;
+
 struct MarkPass {
     CRect region;          // in the view's coordinates (y upward)
     Shaping shaping;
@@ -56,6 +61,7 @@ private:
     size_t next = 0;
     std::vector<std::uint8_t> closed;
     std::vector<std::uint8_t> scratch;
+    PreparedRegion prepared;
     std::vector<detector::LocatedSymbol> located;
     std::vector<float> greys;
 };

@@ -4,7 +4,9 @@
 // upward.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstdint>
 #include <vector>
 
@@ -101,6 +103,93 @@ TEST(CloseMarks, GrowingKeepsTheMarksGrownWhereClosingTakesThemBack)
     EXPECT_EQ(ClosedAt(grown, p, 18, 15), 40);
     EXPECT_EQ(ClosedAt(closed, p, 18, 15), 200);
     EXPECT_EQ(ClosedAt(closed, p, 15, 15), 40);
+}
+
+struct ScratchCase {
+    const char* name;
+    double degrees;   // the scratch's direction, from the x axis
+};
+
+class ClearScratch : public ::testing::TestWithParam<ScratchCase> {};
+
+TEST_P(ClearScratch, AScratchAcrossTheDotsGoesAndTheDotsBesideItStay)
+{
+    // Dots 6 pixels across at a pitch of 10 and a line 3 pixels wide of the
+    // dots' own colour through the middle: without the lines cleared the
+    // closing keeps the line; cleared, its pixels between the dots take the
+    // ground's level, and the dots off it keep theirs.
+    const ScratchCase& c = GetParam();
+    for (const bool dark : {true, false}) {
+        const std::uint8_t ground = dark ? 190 : 60, ink = dark ? 60 : 190;
+        Picture p(96, 96, ground);
+        for (int j = 0; j < 9; ++j)
+            for (int i = 0; i < 9; ++i)
+                p.Disc(8 + 10 * i, 8 + 10 * j, 3, ink);
+        const double a = c.degrees * 3.14159265358979 / 180, dx = std::cos(a), dy = std::sin(a);
+        auto fromLine = [&](double x, double y) { return std::abs((x - 53) * dy - (y - 53) * dx); };
+        auto fromDots = [](double x, double y) {
+            double d = 1e9;
+            for (int j = 0; j < 9; ++j)
+                for (int i = 0; i < 9; ++i)
+                    d = std::min(d, std::hypot(x - (8 + 10 * i), y - (8 + 10 * j)));
+            return d;
+        };
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+                if (fromLine(x + 0.5, y + 0.5) <= 1.5)
+                    p.At(x, y) = ink;
+        // A pixel on the line between dots (the line runs between two rows
+        // of dots), and a dot's middle far off it.
+        int lx = -1, ly = -1, ox = -1, oy = -1;
+        for (int y = 16; y < 80 && lx < 0; ++y)
+            for (int x = 16; x < 80 && lx < 0; ++x)
+                if (fromDots(x + 0.5, y + 0.5) > 5 && fromLine(x + 0.5, y + 0.5) < 0.8)
+                    lx = x, ly = y;
+        for (int k = 0; k < 81 && ox < 0; ++k)
+            if (fromLine(8 + 10 * (k % 9), 8 + 10 * (k / 9)) > 10 && fromDots(8 + 10 * (k % 9), 48) < 100)
+                ox = 8 + 10 * (k % 9), oy = 8 + 10 * (k / 9);
+        ASSERT_GE(lx, 0);
+        ASSERT_GE(ox, 0);
+        std::vector<std::uint8_t> plain, cleared, scratch;
+        mk::Shaping shaping{{1, 0}};
+        ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 96, 96}, shaping, dark, plain, scratch));
+        shaping.clearScratches = true;
+        ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 96, 96}, shaping, dark, cleared, scratch));
+        const char* which = dark ? "dark" : "light";
+        EXPECT_NEAR(ClosedAt(plain, p, lx, ly), ink, 30) << which;
+        EXPECT_NEAR(ClosedAt(cleared, p, lx, ly), ground, 30) << which;
+        EXPECT_NEAR(ClosedAt(cleared, p, ox, oy), ink, 30) << which;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, ClearScratch,
+                         ::testing::Values(ScratchCase{"along_x", 0}, ScratchCase{"at_30_degrees", 30},
+                                           ScratchCase{"at_80_degrees", 80}, ScratchCase{"at_120_degrees", 120}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CloseMarks, FlatteningLevelsTheGroundAndRaisesAFaintMarksContrast)
+{
+    // Light falling off from 220 at the left to 120 at the right, two dark
+    // squares of 15 levels below it, one at either side: the detector sees
+    // no edge in 15 levels. Levelled with a gain of 3, both grounds come out
+    // near mid grey and both squares 45 levels below.
+    Picture p(128, 64, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const int level = 220 - 100 * x / 127;
+            const bool square = y >= 26 && y < 38 && ((x >= 14 && x < 26) || (x >= 102 && x < 114));
+            p.At(x, y) = static_cast<std::uint8_t>(square ? level - 15 : level);
+        }
+    mk::Shaping shaping{{1, 0}};
+    shaping.flattenRadius = 16;
+    shaping.flattenGain = 3;
+    std::vector<std::uint8_t> out, scratch;
+    ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 128, 64}, shaping, true, out, scratch));
+    for (const int x : {20, 108}) {
+        const int ground = ClosedAt(out, p, x, 6), square = ClosedAt(out, p, x, 32);
+        EXPECT_NEAR(ground, 128, 12) << x;
+        EXPECT_GE(ground - square, 36) << x;
+    }
 }
 
 TEST(CloseMarks, TheRegionComesOutTopRowFirstFromAViewCountedUpward)

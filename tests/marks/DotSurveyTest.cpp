@@ -67,4 +67,29 @@ TEST(DotSurvey, FindsNothingWithoutAMark)
         EXPECT_TRUE(Survey(g.image).empty()) << g.name;
 }
 
+TEST(DotSurvey, TellsAQuietPictureFromABusyOne)
+{
+    // A faint etched mark (20 grey levels, squares that nearly touch) on
+    // blasted metal is quiet: the search may look over all of it. The blocks
+    // of a busy scene are not: a look there would cost every such read.
+    marktest::MarkCase faint{"etched", 4, MarkKind::Etched, 6, 0.85, 20};
+    faint.surface = Surface::Blasted;
+    faint.contrast = 20;
+    struct Scene {
+        const char* name;
+        GreyImage image;
+        bool quiet;
+    };
+    const Scene scenes[] = {{"faint etched mark", marktest::PaintMarkCase(faint).image, true},
+                            {"busy blocks", dettest::BusyTexture(640, 480, 7), false}};
+    for (const Scene& s : scenes) {
+        const PixelBuffer bytes = PackPixels(s.image, 8, RowOrder::TopDown);
+        mk::SurveyWork work;
+        std::vector<mk::DotCluster> clusters;
+        mk::SurveyDots({bytes.bytes.data(), bytes.width, bytes.height, bytes.stride}, {0, 0, bytes.width, bytes.height},
+                       work, clusters);
+        EXPECT_EQ(mk::QuietPicture(work), s.quiet) << s.name;
+    }
+}
+
 }  // namespace

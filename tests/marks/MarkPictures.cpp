@@ -31,6 +31,8 @@ MarkPicture PaintMarkCase(const MarkCase& c)
     picture.image = dmtest::CanvasAround(o.corners, {margin, margin, margin, margin}, ground);
     dmtest::PaintSurface(picture.image, c.surface, ground, 20, c.seed + 2);
     dmtest::PaintMark(picture.image, m, o);
+    if (c.glare > 0)
+        dmtest::AddGlare(picture.image, o.corners[0], 0.5 * picture.image.width, c.glare);
     dmtest::AddLightGradient(picture.image, c.gradient, 60);
     dmtest::GaussianBlur(picture.image, 0.6);
     dmtest::AddGaussianNoise(picture.image, 2, c.seed + 3);

@@ -26,6 +26,7 @@ struct MarkCase {
     double contrast = 80;
     double jitter = 0.08;
     double gradient = 0;       // light falling off across the picture by this share
+    double glare = 0;          // grey levels of a patch of light on the symbol's first corner
     unsigned seed = 1;
 };
 

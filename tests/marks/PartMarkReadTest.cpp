@@ -34,6 +34,12 @@ MarkCase With(MarkCase c, bool mirror, bool lightOnDark, Surface surface, double
     return c;
 }
 
+MarkCase Glared(MarkCase c, double strength)
+{
+    c.glare = strength;
+    return c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Marks, ReadMark,
     ::testing::Values(Case("dot_peen_large_dots", 4, MarkKind::DotPeen, 8, 0.85, 30),
@@ -45,7 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
                       With(Case("ink_jet_rectangle_on_cardboard", 25, MarkKind::InkJet, 6, 0.7, 80), false, false,
                            Surface::Cardboard, 100),
                       With(Case("dot_peen_16x48_on_cast_metal", 29, MarkKind::DotPeen, 6, 0.7, 120), false, false,
-                           Surface::Cast, 90)),
+                           Surface::Cast, 90),
+                      // Squares that nearly touch, 20 levels from their ground: no dots for the survey.
+                      With(Case("etched_contrast_20_on_anodised_metal", 4, MarkKind::Etched, 8, 0.8, 100), false,
+                           false, Surface::Anodised, 20),
+                      With(Case("etched_light_on_dark_contrast_22", 2, MarkKind::Etched, 6, 0.8, 300), false, true,
+                           Surface::Blasted, 22),
+                      // Light of 80 levels over part of the mark: its dots there stand a few levels out.
+                      Glared(With(Case("dot_peen_under_strong_glare", 3, MarkKind::DotPeen, 10, 0.6, 220), false,
+                                  false, Surface::Blasted, 45),
+                             80)),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,263 @@
+#include "DotLattice.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace dorvane::marks {
+
+namespace {
+
+constexpr int kMinDots = 20;
+// Neighbours are looked for up to this far (pixels): pitches up to 16.
+constexpr int kReach = 24;
+// A neighbour lies on the lattice when its offset is within this share of a
+// pitch of whole steps (the peen's jitter reaches about an eighth).
+constexpr double kSlack = 0.3;
+
+struct Affine {
+    double ox = 0, oy = 0, ax = 0, ay = 0, bx = 0, by = 0;   // position = o + col * a + row * b
+};
+
+// Solves the 3 x 3 system m * x = r in place (Gaussian elimination, partial
+// pivots); false when it is singular.
+bool Solve3(std::array<std::array<double, 3>, 3> m, std::array<double, 3>& r)
+{
+    for (int c = 0; c < 3; ++c) {
+        int p = c;
+        for (int k = c + 1; k < 3; ++k)
+            if (std::abs(m[k][c]) > std::abs(m[p][c]))
+                p = k;
+        if (std::abs(m[p][c]) < 1e-9)
+            return false;
+        std::swap(m[p], m[c]);
+        std::swap(r[p], r[c]);
+        for (int k = 0; k < 3; ++k) {
+            if (k == c)
+                continue;
+            const double f = m[k][c] / m[c][c];
+            for (int j = c; j < 3; ++j)
+                m[k][j] -= f * m[c][j];
+            r[k] -= f * r[c];
+        }
+    }
+    for (int c = 0; c < 3; ++c)
+        r[c] /= m[c][c];
+    return true;
+}
+
+}  // namespace
+
+bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMarks, int contrast,
+                   std::vector<std::uint8_t>& out, LatticeWork& work)
+{
+    if (width < 16 || rows < 16)
+        return false;
+    const size_t w = static_cast<size_t>(width);
+    // Inkiness, the picture smoothed over 3 x 3 (noise makes many minima):
+    // sums of three along the rows, then of three such rows, the picture's
+    // edge repeated (elementwise loops, which the compiler vectorises).
+    work.smooth.resize(w * static_cast<size_t>(rows));
+    work.across.resize(w * static_cast<size_t>(rows));
+    for (int y = 0; y < rows; ++y) {
+        const std::uint8_t* p = pixels + static_cast<size_t>(y) * w;
+        std::uint16_t* to = work.across.data() + static_cast<size_t>(y) * w;
+        to[0] = static_cast<std::uint16_t>(2 * p[0] + p[1]);
+        for (int x = 1; x < width - 1; ++x)
+            to[x] = static_cast<std::uint16_t>(p[x - 1] + p[x] + p[x + 1]);
+        to[width - 1] = static_cast<std::uint16_t>(p[width - 2] + 2 * p[width - 1]);
+    }
+    for (int y = 0; y < rows; ++y) {
+        const std::uint16_t* above = work.across.data() + static_cast<size_t>(std::max(y - 1, 0)) * w;
+        const std::uint16_t* here = work.across.data() + static_cast<size_t>(y) * w;
+        const std::uint16_t* below = work.across.data() + static_cast<size_t>(std::min(y + 1, rows - 1)) * w;
+        std::uint8_t* to = work.smooth.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < width; ++x) {
+            const int mean = (above[x] + here[x] + below[x] + 4) / 9;
+            to[x] = static_cast<std::uint8_t>(darkMarks ? 255 - mean : mean);
+        }
+    }
+    // Dots: inkier by `contrast` than all eight points of a ring of radius
+    // 2, 3 or 5 (small and large dots; a line fails the ring along its own
+    // direction), and the inkiest pixel of its 5 x 5 square (the first of
+    // equals in reading order). Most pixels fail the ring's first point.
+    work.dots.clear();
+    const std::uint8_t* s = work.smooth.data();
+    for (int y = 5; y < rows - 5; ++y)
+        for (int x = 5; x < width - 5; ++x) {
+            const std::uint8_t* p = s + static_cast<size_t>(y) * w + static_cast<size_t>(x);
+            const int v = *p;
+            bool stands = false;
+            for (const int r : {2, 3, 5}) {
+                if (p[-r] + contrast > v || p[r] + contrast > v)
+                    continue;
+                const int d = r == 5 ? 4 : 2;
+                const std::ptrdiff_t ring[6] = {-r * width, r * width, -d - d * width, d - d * width,
+                                                -d + d * width, d + d * width};
+                bool all = true;
+                for (int k = 0; k < 6 && all; ++k)
+                    all = p[ring[k]] + contrast <= v;
+                if (all) {
+                    stands = true;
+                    break;
+                }
+            }
+            if (!stands)
+                continue;
+            bool peak = true;
+            for (int dy = -2; dy <= 2 && peak; ++dy)
+                for (int dx = -2; dx <= 2 && peak; ++dx) {
+                    const int q = p[static_cast<std::ptrdiff_t>(dy) * width + dx];
+                    const bool before = dy < 0 || (dy == 0 && dx < 0);
+                    peak = before ? q < v : q <= v;
+                }
+            if (peak) {
+                work.dots.push_back(x);
+                work.dots.push_back(y);
+            }
+        }
+    const int n = static_cast<int>(work.dots.size() / 2);
+    if (n < kMinDots)
+        return false;
+    auto X = [&](int i) { return work.dots[2 * static_cast<size_t>(i)]; };
+    auto Y = [&](int i) { return work.dots[2 * static_cast<size_t>(i) + 1]; };
+    auto forNeighbours = [&](int i, auto&& visit) {
+        // Dots were found row by row: those within reach lie in a window of the list.
+        const int y = Y(i);
+        int lo = i, hi = i;
+        while (lo > 0 && Y(lo - 1) >= y - kReach)
+            --lo;
+        while (hi + 1 < n && Y(hi + 1) <= y + kReach)
+            ++hi;
+        for (int j = lo; j <= hi; ++j) {
+            const int dx = X(j) - X(i), dy = Y(j) - Y(i);
+            if (j != i && std::abs(dx) <= kReach)
+                visit(j, dx, dy);
+        }
+    };
+    // The pitch: the median distance to the nearest dot.
+    std::vector<double> nearest;
+    nearest.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double best = 1e9;
+        forNeighbours(i, [&](int, int dx, int dy) { best = std::min(best, std::hypot(dx, dy)); });
+        if (best < 1e9)
+            nearest.push_back(best);
+    }
+    if (static_cast<int>(nearest.size()) < kMinDots)
+        return false;
+    std::nth_element(nearest.begin(), nearest.begin() + static_cast<std::ptrdiff_t>(nearest.size() / 2), nearest.end());
+    double pitch = nearest[nearest.size() / 2];
+    if (pitch < 3)
+        return false;
+    // The turn: the directions to neighbours about a pitch away, folded onto
+    // a quarter turn, voted in degrees (each vote spread over its neighbours).
+    std::array<double, 90> votes{};
+    for (int i = 0; i < n; ++i)
+        forNeighbours(i, [&](int, int dx, int dy) {
+            const double len = std::hypot(dx, dy);
+            if (len < 0.75 * pitch || len > 1.3 * pitch)
+                return;
+            double deg = std::atan2(dy, dx) * 180 / 3.14159265358979;
+            deg = std::fmod(std::fmod(deg, 90) + 90, 90);
+            const int b = static_cast<int>(deg) % 90;
+            votes[static_cast<size_t>(b)] += 2;
+            votes[static_cast<size_t>((b + 1) % 90)] += 1;
+            votes[static_cast<size_t>((b + 89) % 90)] += 1;
+        });
+    const int turn = static_cast<int>(std::max_element(votes.begin(), votes.end()) - votes.begin());
+    double t = (turn + 0.5) * 3.14159265358979 / 180;
+    Affine f;
+    f.ax = pitch * std::cos(t), f.ay = pitch * std::sin(t), f.bx = -f.ay, f.by = f.ax;
+    // Lattice cells by spreading from dot to dot: a neighbour within two
+    // steps either way whose offset is whole steps gets its cell from its
+    // neighbour's. The largest group is the symbol.
+    const double det = f.ax * f.by - f.ay * f.bx;
+    auto steps = [&](int dx, int dy, double& a, double& b) {
+        a = (dx * f.by - dy * f.bx) / det;
+        b = (f.ax * dy - f.ay * dx) / det;
+    };
+    work.cellOfDot.assign(2 * static_cast<size_t>(n), 0);
+    std::vector<int> group(static_cast<size_t>(n), -1), queue;
+    int best = -1, bestSize = 0, groups = 0;
+    for (int start = 0; start < n; ++start) {
+        if (group[static_cast<size_t>(start)] >= 0)
+            continue;
+        int size = 0;
+        queue.assign(1, start);
+        group[static_cast<size_t>(start)] = groups;
+        work.cellOfDot[2 * static_cast<size_t>(start)] = 0;
+        work.cellOfDot[2 * static_cast<size_t>(start) + 1] = 0;
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const int i = queue[q];
+            ++size;
+            forNeighbours(i, [&](int j, int dx, int dy) {
+                if (group[static_cast<size_t>(j)] >= 0)
+                    return;
+                double a, b;
+                steps(dx, dy, a, b);
+                const double ra = std::round(a), rb = std::round(b);
+                if (std::abs(a - ra) > kSlack || std::abs(b - rb) > kSlack || std::abs(ra) > 2 || std::abs(rb) > 2)
+                    return;
+                group[static_cast<size_t>(j)] = groups;
+                work.cellOfDot[2 * static_cast<size_t>(j)] = work.cellOfDot[2 * static_cast<size_t>(i)] + static_cast<int>(ra);
+                work.cellOfDot[2 * static_cast<size_t>(j) + 1] =
+                    work.cellOfDot[2 * static_cast<size_t>(i) + 1] + static_cast<int>(rb);
+                queue.push_back(j);
+            });
+        }
+        if (size > bestSize)
+            bestSize = size, best = groups;
+        ++groups;
+    }
+    if (bestSize < kMinDots)
+        return false;
+    // The lattice fitted to the group's dots: x and y each a plane over the
+    // cells (least squares), so that the pitch and turn come from all of them.
+    std::array<std::array<double, 3>, 3> m{};
+    std::array<double, 3> rx{}, ry{};
+    int c0 = 1 << 20, r0 = 1 << 20, c1 = -(1 << 20), r1 = -(1 << 20);
+    for (int i = 0; i < n; ++i) {
+        if (group[static_cast<size_t>(i)] != best)
+            continue;
+        const double a = work.cellOfDot[2 * static_cast<size_t>(i)], b = work.cellOfDot[2 * static_cast<size_t>(i) + 1];
+        const double v[3] = {1, a, b};
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c)
+                m[static_cast<size_t>(r)][static_cast<size_t>(c)] += v[r] * v[c];
+            rx[static_cast<size_t>(r)] += v[r] * (X(i) + 0.5);
+            ry[static_cast<size_t>(r)] += v[r] * (Y(i) + 0.5);
+        }
+        c0 = std::min(c0, static_cast<int>(a)), c1 = std::max(c1, static_cast<int>(a));
+        r0 = std::min(r0, static_cast<int>(b)), r1 = std::max(r1, static_cast<int>(b));
+    }
+    if (!Solve3(m, rx) || !Solve3(m, ry))
+        return false;
+    f = {rx[0], ry[0], rx[1], ry[1], rx[2], ry[2]};
+    const double fdet = f.ax * f.by - f.ay * f.bx;
+    if (std::abs(fdet) < 4 || c1 - c0 > 200 || r1 - r0 > 200)
+        return false;
+    const int cols = c1 - c0 + 1, cellRows = r1 - r0 + 1;
+    work.cells.assign(static_cast<size_t>(cols) * static_cast<size_t>(cellRows), 0);
+    for (int i = 0; i < n; ++i)
+        if (group[static_cast<size_t>(i)] == best)
+            work.cells[static_cast<size_t>(work.cellOfDot[2 * static_cast<size_t>(i) + 1] - r0) * static_cast<size_t>(cols) +
+                       static_cast<size_t>(work.cellOfDot[2 * static_cast<size_t>(i)] - c0)] = 1;
+    // Every pixel in the cell it falls in: ink where that cell holds a dot.
+    const std::uint8_t ink = darkMarks ? 40 : 215, ground = darkMarks ? 215 : 40;
+    out.resize(w * static_cast<size_t>(rows));
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double dx = x + 0.5 - f.ox, dy = y + 0.5 - f.oy;
+            const int a = static_cast<int>(std::floor((dx * f.by - dy * f.bx) / fdet + 0.5)) - c0;
+            const int b = static_cast<int>(std::floor((f.ax * dy - f.ay * dx) / fdet + 0.5)) - r0;
+            const bool on = a >= 0 && a < cols && b >= 0 && b < cellRows &&
+                            work.cells[static_cast<size_t>(b) * static_cast<size_t>(cols) + static_cast<size_t>(a)];
+            out[static_cast<size_t>(y) * w + static_cast<size_t>(x)] = on ? ink : ground;
+        }
+    return true;
+}
+
+}  // namespace dorvane::marks
