@@ -24,11 +24,6 @@ namespace dm::reader {
 constexpr double kMarkSearchFactor = 12.0;       // dots of one colour
 constexpr double kBlocksMarkSearchFactor = 2.0;  // dots of both colours
 constexpr double kChainFactor = 4.0;
-// In a small picture (where the chain runs even when the detector located
-// nothing) its scan is so quick that four times it leaves the chain no time
-// for the one candidate it would read: part marks whose squares nearly touch,
-// where the mark search sees no dots, take it up to 16 times the scan.
-constexpr double kSmallPictureChainFactor = 16.0;
 // The least budget: the detector's scan of a small picture takes a fraction
 // of a millisecond, the first candidate of either search about that.
 constexpr double kAfterScanFloorMs = 0.5;
@@ -38,9 +33,9 @@ inline double MarkSearchBudgetMs(double scanMs, bool dotsOfOneColour)
     return std::max(kAfterScanFloorMs, (dotsOfOneColour ? kMarkSearchFactor : kBlocksMarkSearchFactor) * scanMs);
 }
 
-inline double ChainBudgetMs(double scanMs, bool smallPicture)
+inline double ChainBudgetMs(double scanMs)
 {
-    return std::max(kAfterScanFloorMs, (smallPicture ? kSmallPictureChainFactor : kChainFactor) * scanMs);
+    return std::max(kAfterScanFloorMs, kChainFactor * scanMs);
 }
 
 }  // namespace dm::reader

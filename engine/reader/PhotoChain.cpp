@@ -21,7 +21,7 @@ namespace dm::reader {
 ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, double scanMilliseconds)
 {
     const TimeLimit outer = limit;
-    limit = TimeLimit::Within(outer, ChainBudgetMs(scanMilliseconds, PhotoCostsLittle()));
+    limit = TimeLimit::Within(outer, ChainBudgetMs(scanMilliseconds));
     deferResample = true;
     deferred.clear();
     deferredKeys.Clear();
