@@ -7,6 +7,12 @@
 
 namespace dorvane::marks {
 
+namespace {
+
+// Dots of one colour: those of the other number at most a tenth of them.
+constexpr int kOtherColourShare = 10;
+
+}  // namespace
 
 void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
 {
@@ -91,8 +97,12 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
 
 bool MarkSearch::DotsOfOneColour() const
 {
-    return std::all_of(clusters.begin(), clusters.end(),
-                       [&](const DotCluster& c) { return c.darkMarks == clusters.front().darkMarks; });
+    // Glare and pores add a few dots of the other colour to a dotted mark;
+    // a printed symbol's corners stand out in both nearly alike.
+    int dark = 0, light = 0;
+    for (const DotCluster& c : clusters)
+        (c.darkMarks ? dark : light) += c.dots;
+    return std::min(dark, light) * kOtherColourShare <= std::max(dark, light);
 }
 
 bool MarkSearch::Next(const detector::DetectorOptions& options, detector::DetectorWork& work,

@@ -36,8 +36,9 @@ public:
 
     int PassCount() const { return static_cast<int>(passes.size()); }
 
-    // Whether the survey saw dots of one colour only, as a dotted mark shows
-    // them (a printed symbol's module corners stand out in both colours).
+    // Whether the survey saw dots of one colour (those of the other at most a
+    // tenth of them) or none, as a dotted mark shows them; a printed symbol's
+    // module corners stand out in both colours alike.
     bool DotsOfOneColour() const;
 
     // Runs the next pass into `work`, the detector given `options` (its

@@ -7,21 +7,22 @@
 // multiple of the scan whatever follows it.
 //
 // The multiples come from where the reads came from on the rendered photo
-// and part-mark classes: the mark search's reads took at most 13 times the
-// scan (three in four within 4 times), the chain's at most 3 times but one
-// (5.5 times).
-// The survey tells dots from blocks: a dotted mark shows its dots in one
-// colour; a printed symbol seen at an angle or bent shows corners of its
-// modules standing out in both colours (62 of the 71 such pictures that
-// nothing read, 7 of the 166 marks the search read), and there the search
-// gets only a short look.
+// and part-mark classes: the chain's reads took at most 3 times the scan but
+// one (5.5 times); the mark search's, three in four within 4 times, but the
+// last passes (scratches taken out along sixteen directions, the ground
+// levelled) read marks under glare and faint etched squares at up to 48
+// times. The survey tells dots from blocks: a dotted mark shows its dots in
+// one colour (glare and pores add a few of the other: at most a tenth); a
+// printed symbol seen at an angle or bent shows the corners of its modules
+// standing out in both (62 of the 86 such pictures that nothing read; none of
+// the 182 marks the search read), and there the search gets a short look.
 #pragma once
 
 #include <algorithm>
 
 namespace dm::reader {
 
-constexpr double kMarkSearchFactor = 12.0;       // dots of one colour
+constexpr double kMarkSearchFactor = 48.0;       // dots of one colour, or none
 constexpr double kBlocksMarkSearchFactor = 2.0;  // dots of both colours
 constexpr double kChainFactor = 4.0;
 // The least budget: the detector's scan of a small picture takes a fraction
