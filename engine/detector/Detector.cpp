@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cmath>
 
+#include "BentOutline.h"
 #include "FitQuad.h"
 #include "PreparedImage.h"
 #include "SampleGrid.h"
+#include "SurfaceGrid.h"
 #include "SymbolFit.h"
 #include "TraceBorder.h"
 
@@ -259,20 +261,45 @@ private:
     }
 
     // A symbol whose modules are spaced unevenly: one grid at the centres its
-    // timing sides measured, each region split into ink and ground by its
-    // own samples (the frame's levels come from the same uneven grid).
+    // timing sides measured, and on a symbol of several regions one that
+    // follows the alignment lines inside it too (SurfaceGrid.h); the one
+    // whose frame reads better is the primary grid, the other an
+    // alternative. Each region is split into ink and ground by its own
+    // samples (the frame's levels come from the same uneven grid).
     bool BuildWarped(const SymbolFit& fit, LocatedSymbol& out)
     {
         const SizeEntry& e = sizes[fit.slot];
-        SampleWarped(state.image, e, fit, state.greys);
-        if (FrameContrast(state.greys, e, darkInk) < kMinContrast)
-            return false;
         RegionMaps maps;
         SplitFrame(e, fit.corners, maps);
-        if (!ThresholdPrimary(e, maps, false, kMinFrameAgreement, out))
-            return false;
-        Place(fit.corners, fit.slot, out);
         out.alternativeCount = 0;
+        // The surface grid is built in the first alternative's place.
+        GridChoice& other = out.alternatives[0];
+        double otherAgreement = -1;
+        if (SampleSurface(state.image, e, darkInk, fit, state.greys) &&
+            FrameContrast(state.greys, e, darkInk) >= kMinContrast) {
+            ThresholdGrid(e, maps, state.greys, darkInk, false, other.grid);
+            otherAgreement = FrameAgreement(other.grid, e);
+        }
+        SampleWarped(state.image, e, fit, state.greys);
+        const bool even = FrameContrast(state.greys, e, darkInk) >= kMinContrast &&
+                          ThresholdPrimary(e, maps, false, kMinFrameAgreement, out);
+        if (!even) {
+            if (otherAgreement < kMinFrameAgreement)
+                return false;
+            out.frameAgreement = -1;   // the even grid is no alternative
+        }
+        if (otherAgreement >= kMinFrameAgreement) {
+            other.variant = GridVariant::SingleMap;
+            other.slot = fit.slot;
+            other.tableIndex = e.tableIndex;
+            if (!even || otherAgreement > out.frameAgreement) {
+                std::swap(other.grid, out.grid);
+                std::swap(otherAgreement, out.frameAgreement);
+            }
+            if (otherAgreement >= kMinFrameAgreement && other.grid.cells != out.grid.cells)
+                out.alternativeCount = 1;
+        }
+        Place(fit.corners, fit.slot, out);
         out.unrefined = false;
         out.hasNeighbour = false;
         return true;
@@ -389,10 +416,14 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
                     static_cast<int>(s.border.size()) < minPoints)
                     return true;
                 BorderQuad quad;
-                if (!FitQuad(im, darkInk, s.border, minSide, quad))
-                    return true;
                 std::array<SymbolFit, 2> fits;
-                const int fitCount = MatchSize(im, quad, darkInk, sizes, minModule, fits);
+                int fitCount = 0;
+                if (FitQuad(im, darkInk, s.border, minSide, quad))
+                    fitCount = MatchSize(im, quad, darkInk, sizes, minModule, fits);
+                // An outline that is no quadrilateral, or whose frame counts out
+                // no size evenly, may be a bent symbol's.
+                if (fitCount == 0 && LocateBent(im, darkInk, s.border, quad, sizes, minModule, fits[0]))
+                    fitCount = 1;
                 if (fitCount == 0)
                     return true;
                 ++outcome.candidates;

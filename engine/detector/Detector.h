@@ -69,7 +69,9 @@ int ExtractMapping(const ModuleGrid& grid, const SizeEntry& size, std::uint8_t* 
 enum class GridVariant {
     Primary,
     OtherThreshold,   // one threshold per region from all its samples, not from its frame
-    SingleMap,        // one map for the whole symbol instead of one per region, or the unrefined outline
+    SingleMap,        // one map for the whole symbol instead of one per region, the unrefined outline, or
+                      // (unevenly spaced modules) the other of the two grids: one spacing per axis, or
+                      // one that follows the alignment lines inside the symbol
     NeighbourSize,    // the size whose timing pattern matched second best
     Mirrored,         // a square symbol read as its mirror image: its frame looks alike both ways
 };

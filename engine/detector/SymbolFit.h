@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "CurvedFrame.h"
 #include "FitQuad.h"
 #include "Geometry.h"
 #include "PreparedImage.h"
@@ -25,6 +26,10 @@ struct SymbolFit {
     bool warped = false;
     std::array<float, 144> columnCentres;   // filled only for a warped fit
     std::array<float, 144> rowCentres;
+    // The frame's sides are curves (a bent outline): the centres above are
+    // in module units of `curve`, not of the corners' projective map.
+    bool curved = false;
+    CurvedFrame curve;
 };
 
 // The two best frames of distinct sizes, best first; answers how many there are.

@@ -1,0 +1,264 @@
+#include "BentOutline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "UnevenSpacing.h"
+
+namespace dorvane::detector {
+
+namespace {
+
+// Edge points further than this (pixels) from a side's curve are not on it.
+constexpr double kBand = 1.2;
+// Stretches of a side whose outermost points the first fit goes through.
+constexpr int kStretches = 24;
+constexpr int kCoverageBins = 32;
+// A curve fits more outlines than a line does: a finder's side must be
+// followed along more of its length than FitQuad asks of a straight one.
+constexpr double kMinCurvedCoverage = 0.75;
+// Share of the solid sides' modules that must be ink at the measured centres.
+constexpr double kMinSolidShare = 0.8;
+constexpr double kSureSolidShare = 0.97;
+
+// A side of the outline as the curve d(t) = c0 + c1 t + c2 t^2: t from 0 to
+// 1 along the chord between its turns, d the distance outward from it.
+struct CurvedSide {
+    PointF a;
+    PointF along;    // unit vector along the chord
+    PointF normal;   // unit vector out of the symbol
+    double length = 0;
+    std::array<double, 3> c{};
+    double coverage = 0;
+
+    double D(double t) const { return c[0] + t * (c[1] + t * c[2]); }
+    PointF At(double t) const { return a + (t * length) * along + D(t) * normal; }
+    PointF Tangent(double t) const { return length * along + (c[1] + 2 * t * c[2]) * normal; }
+};
+
+// Least-squares sums of d = c0 + c1 t + c2 t^2.
+struct QuadraticSums {
+    std::array<double, 5> powers{};   // sums of t^k
+    std::array<double, 3> moments{};  // sums of d t^k
+    int n = 0;
+
+    void Add(double t, double d)
+    {
+        double p = 1;
+        for (size_t k = 0; k < 5; ++k) {
+            powers[k] += p;
+            if (k < 3)
+                moments[k] += p * d;
+            p *= t;
+        }
+        ++n;
+    }
+
+    // False for fewer than four points or points that do not span the side.
+    bool Solve(std::array<double, 3>& c) const
+    {
+        if (n < 4)
+            return false;
+        double m[3][4];
+        for (size_t i = 0; i < 3; ++i) {
+            for (size_t j = 0; j < 3; ++j)
+                m[i][j] = powers[i + j];
+            m[i][3] = moments[i];
+        }
+        for (size_t col = 0; col < 3; ++col) {
+            size_t pivot = col;
+            for (size_t r = col + 1; r < 3; ++r)
+                if (std::fabs(m[r][col]) > std::fabs(m[pivot][col]))
+                    pivot = r;
+            if (std::fabs(m[pivot][col]) < 1e-9 * n)
+                return false;
+            for (size_t j = 0; j < 4; ++j)
+                std::swap(m[col][j], m[pivot][j]);
+            for (size_t r = 0; r < 3; ++r) {
+                if (r == col)
+                    continue;
+                const double f = m[r][col] / m[col][col];
+                for (size_t j = col; j < 4; ++j)
+                    m[r][j] -= f * m[col][j];
+            }
+        }
+        for (size_t i = 0; i < 3; ++i)
+            c[i] = m[i][3] / m[i][i];
+        return true;
+    }
+};
+
+PointF Centre(PixelPoint p)
+{
+    return {p.x + 0.5, p.y + 0.5};
+}
+
+// Fits the side from border index `from` to `to` (cyclic) as a curve: first
+// through the outermost point of every stretch (dropping the stretches that
+// are indentations, the gaps of a timing side), then through every border
+// point near that curve. The coverage is the share of the side along which
+// border points lie on the curve.
+bool FitCurvedSide(const std::vector<PixelPoint>& border, size_t from, size_t to, PointF inside, CurvedSide& side)
+{
+    const size_t n = border.size();
+    side.a = Centre(border[from]);
+    const PointF b = Centre(border[to]);
+    side.length = Length(b - side.a);
+    side.coverage = 0;
+    if (side.length < 8)
+        return false;
+    side.along = (1.0 / side.length) * (b - side.a);
+    side.normal = {side.along.y, -side.along.x};
+    if (Dot(side.normal, inside - side.a) > 0)
+        side.normal = -1.0 * side.normal;
+    const size_t count = (to + n - from) % n;
+    auto forEach = [&](auto&& visit) {
+        for (size_t k = 0, i = from; k <= count; ++k, i = i + 1 == n ? 0 : i + 1) {
+            const PointF p = Centre(border[i]) - side.a;
+            visit(Dot(p, side.along) / side.length, Dot(p, side.normal));
+        }
+    };
+    std::array<double, kStretches> reach, at{};
+    reach.fill(-1e9);
+    forEach([&](double t, double d) {
+        if (t <= 0.04 || t >= 0.96)
+            return;
+        const size_t bin = static_cast<size_t>(t * kStretches);
+        if (d > reach[bin]) {
+            reach[bin] = d;
+            at[bin] = t;
+        }
+    });
+    std::array<bool, kStretches> use{};
+    for (size_t i = 0; i < use.size(); ++i)
+        use[i] = reach[i] > -1e8;
+    for (int round = 0; round < 4; ++round) {
+        QuadraticSums sums;
+        for (size_t i = 0; i < use.size(); ++i)
+            if (use[i])
+                sums.Add(at[i], reach[i]);
+        if (!sums.Solve(side.c))
+            return false;
+        bool dropped = false;
+        for (size_t i = 0; i < use.size(); ++i)
+            if (use[i] && reach[i] - side.D(at[i]) < -kBand) {
+                use[i] = false;
+                dropped = true;
+            }
+        if (!dropped)
+            break;
+    }
+    QuadraticSums near;
+    std::array<bool, kCoverageBins> hit{};
+    forEach([&](double t, double d) {
+        if (t < 0 || t >= 1 || std::fabs(d - side.D(t)) > kBand)
+            return;
+        hit[static_cast<size_t>(t * kCoverageBins)] = true;
+        if (t > 0.04 && t < 0.96)
+            near.Add(t, d);
+    });
+    std::array<double, 3> refined;
+    if (near.Solve(refined))
+        side.c = refined;
+    // Border pixels lie inside the ink; its edge runs half a pixel further out.
+    side.c[0] += 0.5;
+    // The ends of a side round off at the corners: judge the middle bins.
+    int covered = 0;
+    for (size_t i = 2; i < kCoverageBins - 2; ++i)
+        covered += hit[i] ? 1 : 0;
+    side.coverage = covered / static_cast<double>(kCoverageBins - 4);
+    return true;
+}
+
+// Where the tangents of two sides meet at their common corner.
+PointF CornerOf(const CurvedSide& before, const CurvedSide& after, PointF turn)
+{
+    const PointF p = before.At(1), q = after.At(0);
+    PointF corner;
+    if (!Intersect(Line::Through(p, p + before.Tangent(1)), Line::Through(q, q + after.Tangent(0)), corner))
+        return 0.5 * (p + q);
+    const double reach = 3 + 0.1 * std::min(before.length, after.length);
+    return Length(corner - turn) <= reach ? corner : 0.5 * (p + q);
+}
+
+}  // namespace
+
+bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<PixelPoint>& border,
+                const BorderQuad& quad, const SizeCatalogue& sizes, double minModule, SymbolFit& fit)
+{
+    if (!quad.turnsFound)
+        return false;
+    PointF inside{0, 0};
+    for (const PointF& t : quad.turns)
+        inside = inside + 0.25 * t;
+    std::array<CurvedSide, 4> sides;
+    // Every corner joins side 0 or side 2 to another: when neither follows
+    // its curve, no corner can be a finder's.
+    auto fit0 = [&](size_t k) {
+        return FitCurvedSide(border, quad.turnIndex[k], quad.turnIndex[(k + 1) % 4], inside, sides[k]);
+    };
+    if (!fit0(0) || !fit0(2) ||
+        (sides[0].coverage < kMinCurvedCoverage && sides[2].coverage < kMinCurvedCoverage) || !fit0(1) || !fit0(3))
+        return false;
+    std::array<PointF, 4> corners;
+    std::array<PointF, 4> controls;   // of side k, between corners k and k + 1
+    for (size_t k = 0; k < 4; ++k)
+        corners[k] = CornerOf(sides[(k + 3) % 4], sides[k], quad.turns[k]);
+    for (size_t k = 0; k < 4; ++k)
+        controls[k] = 2.0 * sides[k].At(0.5) - 0.5 * (corners[k] + corners[(k + 1) % 4]);
+
+    double best = -1;
+    SymbolFit trial;
+    for (size_t k = 0; k < 4 && best < kSureSolidShare; ++k) {
+        const size_t before = (k + 3) % 4, after = k, across = (k + 1) % 4, opposite = (k + 2) % 4;
+        if (sides[before].coverage < kMinCurvedCoverage || sides[after].coverage < kMinCurvedCoverage)
+            continue;
+        CurvedFrame frame;
+        frame.corners = {corners[before], corners[k], corners[across], corners[opposite]};
+        frame.controls = {controls[before], controls[after], controls[across], controls[opposite]};
+        const PointF u = frame.corners[0] - frame.corners[1], v = frame.corners[2] - frame.corners[1];
+        const double lu = Length(u), lv = Length(v);
+        // Finder arms of at least 8 modules, at 45 to 135 degrees.
+        if (lu < 8 * minModule * 0.85 || lv < 8 * minModule * 0.85 || std::fabs(Dot(u, v)) > 0.71 * lu * lv)
+            continue;
+        // Either arm may be the solid column (a mirrored symbol turns the
+        // other way); the unmirrored reading goes first.
+        const int firstTurn = SignedArea(frame.corners) > 0 ? 0 : 1;
+        for (int t = 0; t < 2 && best < kSureSolidShare; ++t) {
+            CurvedFrame c = frame;
+            if (firstTurn ^ t) {
+                c.corners = {frame.corners[2], frame.corners[1], frame.corners[0], frame.corners[3]};
+                c.controls = {frame.controls[1], frame.controls[0], frame.controls[3], frame.controls[2]};
+            }
+            const double rowsSpan = 0.5 * (Length(c.corners[0] - c.corners[1]) + Length(c.corners[3] - c.corners[2]));
+            const double columnsSpan =
+                0.5 * (Length(c.corners[1] - c.corners[2]) + Length(c.corners[0] - c.corners[3]));
+            for (int slot = 0; slot < sizes.Count() && best < kSureSolidShare; ++slot) {
+                const SizeEntry& e = sizes[slot];
+                const double pitchRows = rowsSpan / e.rows, pitchColumns = columnsSpan / e.columns;
+                const double ratio = pitchRows / pitchColumns;
+                if (std::min(pitchRows, pitchColumns) < 0.85 * minModule || ratio > 1.7 || ratio < 1 / 1.7)
+                    continue;
+                c.width = e.columns;
+                c.height = e.rows;
+                const double solid =
+                    ScoreUneven(image, e, darkInk, [&](double x, double y) { return c.Apply(x, y); }, trial);
+                if (solid >= kMinSolidShare && solid > best) {
+                    best = solid;
+                    fit = trial;
+                    fit.slot = slot;
+                    fit.timingMatch = solid;
+                    fit.curve = c;
+                    fit.corners = c.corners;
+                }
+            }
+        }
+    }
+    if (best < 0)
+        return false;
+    fit.warped = true;
+    fit.curved = true;
+    return true;
+}
+
+}  // namespace dorvane::detector
