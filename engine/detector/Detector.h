@@ -70,10 +70,10 @@ enum class GridVariant {
     Primary,
     OtherThreshold,   // one threshold per region from all its samples, not from its frame
     SingleMap,        // one map for the whole symbol instead of one per region, the unrefined outline, or
-                      // (unevenly spaced modules) the other of the two grids: one spacing per axis, or
-                      // one that follows the alignment lines inside the symbol
+                      // (unevenly spaced modules) one spacing per axis from the outer timing sides
     NeighbourSize,    // the size whose timing pattern matched second best
     Mirrored,         // a square symbol read as its mirror image: its frame looks alike both ways
+    FollowsSurface,   // module centres measured along every region's timing row and column (a bend)
 };
 
 struct GridChoice {

@@ -14,8 +14,6 @@ namespace {
 
 // Below this share of timing modules seen right a size is not considered.
 constexpr double kMinTimingMatch = 0.7;
-// A timing match this good leaves no doubt which corner is the finder's.
-constexpr double kSureTimingMatch = 0.97;
 // The finder's solid sides must be ink nearly everywhere.
 constexpr double kMinSolidShare = 0.8;
 // Symbols at least this many times as long as they are high are thin.

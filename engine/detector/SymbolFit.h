@@ -32,6 +32,10 @@ struct SymbolFit {
     CurvedFrame curve;
 };
 
+// A timing match this good leaves no doubt which corner is the finder's
+// (nor that the frame is straight).
+constexpr double kSureTimingMatch = 0.97;
+
 // The two best frames of distinct sizes, best first; answers how many there are.
 int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, const SizeCatalogue& sizes,
               double minModule, std::array<SymbolFit, 2>& fits);
