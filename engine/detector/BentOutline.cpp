@@ -93,6 +93,39 @@ PointF Centre(PixelPoint p)
     return {p.x + 0.5, p.y + 0.5};
 }
 
+// Fits the side's curve through the outermost points of its stretches
+// (parameter along the chord, distance outward; a distance below -1e8 marks
+// an empty stretch). Points inside the curve are gaps (light timing modules)
+// and dropped; from the third round on, so are points well beyond it (the
+// next side, past a turn that fell short of the corner).
+bool FitOutermost(const double* at, const double* reach, int count, CurvedSide& side)
+{
+    constexpr int kMaxPoints = 64;
+    std::array<bool, kMaxPoints> use{};
+    count = std::min(count, kMaxPoints);
+    for (int i = 0; i < count; ++i)
+        use[static_cast<size_t>(i)] = reach[i] > -1e8;
+    for (int round = 0; round < 6; ++round) {
+        QuadraticSums sums;
+        for (int i = 0; i < count; ++i)
+            if (use[static_cast<size_t>(i)])
+                sums.Add(at[i], reach[i]);
+        if (!sums.Solve(side.c))
+            return false;
+        bool dropped = false;
+        for (int i = 0; i < count; ++i) {
+            const double off = reach[i] - side.D(at[i]);
+            if (use[static_cast<size_t>(i)] && (off < -kBand || (round >= 2 && off > 2 * kBand))) {
+                use[static_cast<size_t>(i)] = false;
+                dropped = true;
+            }
+        }
+        if (!dropped)
+            break;
+    }
+    return true;
+}
+
 // Fits the side from border index `from` to `to` (cyclic) as a curve: first
 // through the outermost point of every stretch (dropping the stretches that
 // are indentations, the gaps of a timing side), then through every border
@@ -129,25 +162,8 @@ bool FitCurvedSide(const std::vector<PixelPoint>& border, size_t from, size_t to
             at[bin] = t;
         }
     });
-    std::array<bool, kStretches> use{};
-    for (size_t i = 0; i < use.size(); ++i)
-        use[i] = reach[i] > -1e8;
-    for (int round = 0; round < 4; ++round) {
-        QuadraticSums sums;
-        for (size_t i = 0; i < use.size(); ++i)
-            if (use[i])
-                sums.Add(at[i], reach[i]);
-        if (!sums.Solve(side.c))
-            return false;
-        bool dropped = false;
-        for (size_t i = 0; i < use.size(); ++i)
-            if (use[i] && reach[i] - side.D(at[i]) < -kBand) {
-                use[i] = false;
-                dropped = true;
-            }
-        if (!dropped)
-            break;
-    }
+    if (!FitOutermost(at.data(), reach.data(), kStretches, side))
+        return false;
     QuadraticSums near;
     std::array<bool, kCoverageBins> hit{};
     forEach([&](double t, double d) {
@@ -170,15 +186,69 @@ bool FitCurvedSide(const std::vector<PixelPoint>& border, size_t from, size_t to
     return true;
 }
 
-// Where the tangents of two sides meet at their common corner.
+// A timing side found again by scanning in from outside across its curve
+// (as TimingSides does for straight ones): the outline misses the timing
+// modules that touch the rest of the symbol at no pixel (a light module
+// behind each), and near the corner between the timing sides those are
+// many, so the turn there can fall modules short of the corner. Each scan
+// meets the first ink after ground; the curve is fitted again through the
+// outermost hit of every stretch, a little beyond both ends of the side.
+bool ScanTimingSide(const PreparedImage& image, bool darkInk, CurvedSide& side)
+{
+    constexpr int kScans = 64;
+    constexpr int kPerStretch = 2;
+    constexpr double kBeyond = 0.15;   // share of the side scanned past each end
+    const double lead = 3 + 0.06 * side.length, depth = 0.15 * side.length;
+    std::array<double, kScans / kPerStretch> at, reach;
+    reach.fill(-1e9);
+    int hits = 0;
+    for (int i = 0; i < kScans; ++i) {
+        const double t = -kBeyond + (1 + 2 * kBeyond) * (i + 0.5) / kScans;
+        const PointF base = side.a + (t * side.length) * side.along;
+        const double from = side.D(t) + lead;
+        bool ground = false;
+        for (double e = from; e > from - lead - depth; e -= 1) {
+            const bool ink = InkAt(image, base + e * side.normal, darkInk);
+            ground = ground || !ink;
+            if (ink && ground) {
+                const double edge = InkAt(image, base + (e + 0.5) * side.normal, darkInk) ? e + 0.75 : e + 0.25;
+                const size_t k = static_cast<size_t>(i / kPerStretch);
+                if (edge > reach[k]) {
+                    reach[k] = edge;
+                    at[k] = t;
+                }
+                ++hits;
+                break;
+            }
+        }
+    }
+    return hits >= kScans / 3 && FitOutermost(at.data(), reach.data(), kScans / kPerStretch, side);
+}
+
+// Where two sides meet, each curve followed on beyond the turn it was
+// fitted up to (a light module at a timing corner leaves the turn a module
+// or more short of the corner). Newton steps from the turn; the ends of the
+// two fits when the curves meet nowhere near it.
 PointF CornerOf(const CurvedSide& before, const CurvedSide& after, PointF turn)
 {
-    const PointF p = before.At(1), q = after.At(0);
-    PointF corner;
-    if (!Intersect(Line::Through(p, p + before.Tangent(1)), Line::Through(q, q + after.Tangent(0)), corner))
-        return 0.5 * (p + q);
-    const double reach = 3 + 0.1 * std::min(before.length, after.length);
-    return Length(corner - turn) <= reach ? corner : 0.5 * (p + q);
+    double s = 1, t = 0;   // parameters on `before` and on `after`
+    for (int step = 0; step < 6; ++step) {
+        const PointF gap = before.At(s) - after.At(t);
+        const PointF ds = before.Tangent(s), dt = -1.0 * after.Tangent(t);
+        const double det = Cross(ds, dt);
+        if (std::fabs(det) < 1e-9)
+            break;
+        // Solve ds * a + dt * b = -gap.
+        s += Cross(dt, gap) / det;
+        t += Cross(gap, ds) / det;
+        if (std::fabs(s - 1) > 0.5 || std::fabs(t) > 0.5)
+            break;
+    }
+    const PointF corner = before.At(s);
+    const double reach = 3 + 0.25 * std::min(before.length, after.length);
+    if (Length(corner - after.At(t)) < 0.5 && Length(corner - turn) <= reach)
+        return corner;
+    return 0.5 * (before.At(1) + after.At(0));
 }
 
 }  // namespace
@@ -200,22 +270,33 @@ bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<Pixe
     if (!fit0(0) || !fit0(2) ||
         (sides[0].coverage < kMinCurvedCoverage && sides[2].coverage < kMinCurvedCoverage) || !fit0(1) || !fit0(3))
         return false;
-    std::array<PointF, 4> corners;
-    std::array<PointF, 4> controls;   // of side k, between corners k and k + 1
-    for (size_t k = 0; k < 4; ++k)
-        corners[k] = CornerOf(sides[(k + 3) % 4], sides[k], quad.turns[k]);
-    for (size_t k = 0; k < 4; ++k)
-        controls[k] = 2.0 * sides[k].At(0.5) - 0.5 * (corners[k] + corners[(k + 1) % 4]);
-
     double best = -1;
     SymbolFit trial;
     for (size_t k = 0; k < 4 && best < kSureSolidShare; ++k) {
-        const size_t before = (k + 3) % 4, after = k, across = (k + 1) % 4, opposite = (k + 2) % 4;
-        if (sides[before].coverage < kMinCurvedCoverage || sides[after].coverage < kMinCurvedCoverage)
+        const size_t before = (k + 3) % 4, across = (k + 1) % 4, opposite = (k + 2) % 4;
+        if (sides[before].coverage < kMinCurvedCoverage || sides[k].coverage < kMinCurvedCoverage)
             continue;
+        // The finder's sides as the outline shows them; the timing sides
+        // found again from outside.
+        std::array<CurvedSide, 4> frameSides = sides;
+        if (!ScanTimingSide(image, darkInk, frameSides[across]) || !ScanTimingSide(image, darkInk, frameSides[opposite]))
+            continue;
+        std::array<PointF, 4> corners;
+        for (size_t j = 0; j < 4; ++j)
+            corners[j] = CornerOf(frameSides[(j + 3) % 4], frameSides[j], quad.turns[j]);
+        // The control point of the quadratic curve between two corners: the
+        // side's curve halfway between them (the corners need not lie where
+        // the side's fit began and ended).
+        std::array<PointF, 4> controls;   // of side j, between corners j and j + 1
+        for (size_t j = 0; j < 4; ++j) {
+            const CurvedSide& side = frameSides[j];
+            const PointF a = corners[j], b = corners[(j + 1) % 4];
+            const double middle = 0.5 * (Dot(a - side.a, side.along) + Dot(b - side.a, side.along)) / side.length;
+            controls[j] = 2.0 * side.At(middle) - 0.5 * (a + b);
+        }
         CurvedFrame frame;
         frame.corners = {corners[before], corners[k], corners[across], corners[opposite]};
-        frame.controls = {controls[before], controls[after], controls[across], controls[opposite]};
+        frame.controls = {controls[before], controls[k], controls[across], controls[opposite]};
         const PointF u = frame.corners[0] - frame.corners[1], v = frame.corners[2] - frame.corners[1];
         const double lu = Length(u), lv = Length(v);
         // Finder arms of at least 8 modules, at 45 to 135 degrees.
