@@ -20,6 +20,9 @@ constexpr double kMinCurvedCoverage = 0.75;
 // Share of the solid sides' modules that must be ink at the measured centres.
 constexpr double kMinSolidShare = 0.8;
 constexpr double kSureSolidShare = 0.97;
+// Samples (of six a module) at either end of a timing side that may show the
+// wrong colour: a corner where two fitted curves meet can lie a pixel beyond the symbol's.
+constexpr int kEndSlack = 2;
 
 // A side of the outline as the curve d(t) = c0 + c1 t + c2 t^2: t from 0 to
 // 1 along the chord between its turns, d the distance outward from it.
@@ -323,7 +326,7 @@ bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<Pixe
                 c.width = e.columns;
                 c.height = e.rows;
                 const double solid =
-                    ScoreUneven(image, e, darkInk, [&](double x, double y) { return c.Apply(x, y); }, trial);
+                    ScoreUneven(image, e, darkInk, [&](double x, double y) { return c.Apply(x, y); }, trial, kEndSlack);
                 if (solid >= kMinSolidShare && solid > best) {
                     best = solid;
                     fit = trial;

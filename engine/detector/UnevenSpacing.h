@@ -24,8 +24,12 @@ constexpr double kMaxRun = 2.5;
 // position(s) maps s (0 to modules, in module units from the side's start)
 // into the picture. Answers the profile's mean ink strength, or -1 when the
 // side does not show exactly `modules` alternating modules of plausible length.
+// With `slack`, the profile may start on ground and end on ink for that many
+// samples (a corner placed a pixel beyond the symbol's): they count to the
+// first and to the last module.
 template <typename Position>
-double MeasureCentres(const PreparedImage& image, int modules, bool darkInk, Position&& position, float* centres)
+double MeasureCentres(const PreparedImage& image, int modules, bool darkInk, Position&& position, float* centres,
+                      int slack = 0)
 {
     constexpr int kMaxSamples = 144 * kProfileSteps;
     std::array<float, kMaxSamples> level;
@@ -37,6 +41,12 @@ double MeasureCentres(const PreparedImage& image, int modules, bool darkInk, Pos
         sum += level[static_cast<size_t>(k)];
     }
     const double threshold = sum / n;
+    for (int k = 0; k < slack && k + 1 < n; ++k) {
+        if (!(level[static_cast<size_t>(k)] > threshold) && level[static_cast<size_t>(k + 1)] > threshold)
+            level[static_cast<size_t>(k)] = level[static_cast<size_t>(k + 1)];
+        if (level[static_cast<size_t>(n - 1 - k)] > threshold && !(level[static_cast<size_t>(n - 2 - k)] > threshold))
+            level[static_cast<size_t>(n - 1 - k)] = level[static_cast<size_t>(n - 2 - k)];
+    }
     if (!(level[0] > threshold) || level[static_cast<size_t>(n - 1)] > threshold)
         return -1;
     // Module m runs from start to the next transition.
@@ -62,19 +72,21 @@ double MeasureCentres(const PreparedImage& image, int modules, bool darkInk, Pos
 // centres from each timing side's transitions into `fit`, the solid sides
 // checked at those centres. Answers the share of solid modules seen as ink,
 // or -1 when the timing sides do not count out the size's rows and columns.
+// `slack` as for MeasureCentres.
 template <typename Map>
-double ScoreUneven(const PreparedImage& image, const SizeEntry& e, bool darkInk, Map&& at, SymbolFit& fit)
+double ScoreUneven(const PreparedImage& image, const SizeEntry& e, bool darkInk, Map&& at, SymbolFit& fit,
+                   int slack = 0)
 {
     if (e.rows > static_cast<int>(fit.rowCentres.size()) || e.columns > static_cast<int>(fit.columnCentres.size()))
         return -1;
     const double rowLevel =
-        MeasureCentres(image, e.columns, darkInk, [&](double s) { return at(s, 0.5); }, fit.columnCentres.data());
+        MeasureCentres(image, e.columns, darkInk, [&](double s) { return at(s, 0.5); }, fit.columnCentres.data(), slack);
     if (rowLevel < 0)
         return -1;
     // The timing column counted from the bottom, where its first module is ink.
     std::array<float, 144> fromBottom;
     const double columnLevel = MeasureCentres(
-        image, e.rows, darkInk, [&](double s) { return at(e.columns - 0.5, e.rows - s); }, fromBottom.data());
+        image, e.rows, darkInk, [&](double s) { return at(e.columns - 0.5, e.rows - s); }, fromBottom.data(), slack);
     if (columnLevel < 0)
         return -1;
     for (int i = 0; i < e.rows; ++i)

@@ -15,7 +15,6 @@
 #include "DetectorTestSupport.h"
 #include "decoding/SymbolTable.h"
 #include "support/PhotoRenderer.h"
-#include "support/RandomScenes.h"
 #include "support/SymbolBuilder.h"
 
 using namespace dmtest;
@@ -154,7 +153,6 @@ TEST_P(PhotoClasses, FindsTheSymbolWithACorrectableGrid)
     det::DetectorOptions options;
     options.minModuleSize = std::min(1.5, c.module);
     dettest::GreyRun run(scene.image, options);
-    if (getenv("DUMP_PGM")) WritePgm(scene.image, std::string("/tmp/bend/t_") + std::to_string(c.sizeIndex) + ".pgm");
 
     Point2 centre{0, 0};
     for (const Point2& p : scene.painted.corners)
