@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "UnevenSpacing.h"
 
@@ -20,6 +21,13 @@ constexpr double kMinCurvedCoverage = 0.75;
 // Share of the solid sides' modules that must be ink at the measured centres.
 constexpr double kMinSolidShare = 0.8;
 constexpr double kSureSolidShare = 0.97;
+// Pixels off a quadratic curve a finder side's points may lie (jags, noise).
+constexpr double kSmoothBand = 1.5;
+// A side is curved when its middle lies this far (pixels) from the straight
+// line between its ends (a quadratic's middle lies a quarter of c2 off).
+constexpr double kMinSagitta = 0.75;
+// Pixels inside a timing side's edge its modules are counted at.
+constexpr double kCountDepth = 1.0;
 // Samples (of six a module) at either end of a timing side that may show the
 // wrong colour: a corner where two fitted curves meet can lie a pixel beyond the symbol's.
 constexpr int kEndSlack = 2;
@@ -129,6 +137,41 @@ bool FitOutermost(const double* at, const double* reach, int count, CurvedSide& 
     return true;
 }
 
+// Whether a few border points spread evenly between two turns lie within
+// a couple of pixels of one quadratic curve over the chord; `curved` tells
+// whether that curve's middle lies off the chord.
+bool SmoothSide(const std::vector<PixelPoint>& border, size_t from, size_t to, bool& curved)
+{
+    curved = false;
+    constexpr int kSamples = 24;
+    const size_t n = border.size();
+    const size_t count = (to + n - from) % n;
+    const PointF a = Centre(border[from]), b = Centre(border[to]);
+    const double length = Length(b - a);
+    if (count < 2 * kSamples || length < 8)
+        return false;
+    const PointF along = (1.0 / length) * (b - a), normal{along.y, -along.x};
+    std::array<double, kSamples - 1> t, d;
+    QuadraticSums sums;
+    for (int i = 1; i < kSamples; ++i) {
+        size_t index = from + count * static_cast<size_t>(i) / kSamples;
+        if (index >= n)
+            index -= n;
+        const PointF p = Centre(border[index]) - a;
+        t[static_cast<size_t>(i - 1)] = Dot(p, along) / length;
+        d[static_cast<size_t>(i - 1)] = Dot(p, normal);
+        sums.Add(t[static_cast<size_t>(i - 1)], d[static_cast<size_t>(i - 1)]);
+    }
+    std::array<double, 3> c;
+    if (!sums.Solve(c))
+        return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (std::fabs(d[i] - (c[0] + t[i] * (c[1] + t[i] * c[2]))) > kSmoothBand)
+            return false;
+    curved = std::fabs(c[2]) >= 4 * kMinSagitta;
+    return true;
+}
+
 // Fits the side from border index `from` to `to` (cyclic) as a curve: first
 // through the outermost point of every stretch (dropping the stretches that
 // are indentations, the gaps of a timing side), then through every border
@@ -228,6 +271,38 @@ bool ScanTimingSide(const PreparedImage& image, bool darkInk, CurvedSide& side)
     return hits >= kScans / 3 && FitOutermost(at.data(), reach.data(), kScans / kPerStretch, side);
 }
 
+bool Curved(const CurvedSide& side)
+{
+    return std::fabs(side.c[2]) >= 4 * kMinSagitta;
+}
+
+// Whether a size with `modules` along a side is near the count a timing side showed.
+bool NearCount(int modules, int shown)
+{
+    return std::abs(modules - shown) <= 1 + shown / 8;
+}
+
+// The ink and ground runs along a timing side `length` pixels long,
+// position(f) its points for f from 0 to 1 a little inside its edge, in
+// half-pixel steps; a run of a single step is a speck and left out.
+template <typename Position>
+int CountRuns(const PreparedImage& image, bool darkInk, double length, Position&& position)
+{
+    const int steps = std::clamp(static_cast<int>(2 * length), 2, 4096);
+    bool ink = InkAt(image, position(0.5 / steps), darkInk);
+    int runs = 1, changed = 0;
+    for (int k = 1; k < steps; ++k) {
+        if (InkAt(image, position((k + 0.5) / steps), darkInk) == ink) {
+            changed = 0;
+        } else if (++changed == 2) {
+            ink = !ink;
+            ++runs;
+            changed = 0;
+        }
+    }
+    return runs;
+}
+
 // Where two sides meet, each curve followed on beyond the turn it was
 // fitted up to (a light module at a timing corner leaves the turn a module
 // or more short of the corner). Newton steps from the turn; the ends of the
@@ -261,6 +336,30 @@ bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<Pixe
 {
     if (!quad.turnsFound)
         return false;
+    // The outline runs along a finder's side without indentation: a few of
+    // its points, evenly spread between the turns, lie on one quadratic
+    // curve. Unless two adjacent sides show that, no corner can be a
+    // finder's (a test of a few points before any fit: the clutter of a
+    // busy picture ends here).
+    // And one of them is curved: a finder of two straight sides the
+    // straight fit has judged already.
+    // Every corner joins side 0 or side 2 to another: those go first.
+    std::array<bool, 4> smooth{}, curved{};
+    auto look = [&](size_t k) {
+        smooth[k] = SmoothSide(border, quad.turnIndex[k], quad.turnIndex[(k + 1) % 4], curved[k]);
+        return smooth[k];
+    };
+    if (!(look(0) | look(2)))
+        return false;
+    look(1);
+    look(3);
+    bool finderPossible = false;
+    for (size_t k = 0; k < 4; ++k) {
+        const size_t before = (k + 3) % 4;
+        finderPossible = finderPossible || (smooth[before] && smooth[k] && (curved[before] || curved[k]));
+    }
+    if (!finderPossible)
+        return false;
     PointF inside{0, 0};
     for (const PointF& t : quad.turns)
         inside = inside + 0.25 * t;
@@ -278,6 +377,10 @@ bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<Pixe
     for (size_t k = 0; k < 4 && best < kSureSolidShare; ++k) {
         const size_t before = (k + 3) % 4, across = (k + 1) % 4, opposite = (k + 2) % 4;
         if (sides[before].coverage < kMinCurvedCoverage || sides[k].coverage < kMinCurvedCoverage)
+            continue;
+        // A finder whose two sides are straight is no bent symbol's (the
+        // straight fit has judged it already): the blocks of a busy picture end here.
+        if (!Curved(sides[before]) && !Curved(sides[k]))
             continue;
         // The finder's sides as the outline shows them; the timing sides
         // found again from outside.
@@ -317,11 +420,19 @@ bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<Pixe
             const double rowsSpan = 0.5 * (Length(c.corners[0] - c.corners[1]) + Length(c.corners[3] - c.corners[2]));
             const double columnsSpan =
                 0.5 * (Length(c.corners[1] - c.corners[2]) + Length(c.corners[0] - c.corners[3]));
+            // The modules each timing side shows, roughly: the sizes near
+            // those counts are the only ones counted out exactly.
+            c.width = c.height = 1;
+            const double inRow = kCountDepth / std::max(1.0, rowsSpan), inColumn = kCountDepth / std::max(1.0, columnsSpan);
+            const int shownColumns = CountRuns(image, darkInk, columnsSpan, [&](double f) { return c.Apply(f, inRow); });
+            const int shownRows =
+                CountRuns(image, darkInk, rowsSpan, [&](double f) { return c.Apply(1 - inColumn, 1 - f); });
             for (int slot = 0; slot < sizes.Count() && best < kSureSolidShare; ++slot) {
                 const SizeEntry& e = sizes[slot];
                 const double pitchRows = rowsSpan / e.rows, pitchColumns = columnsSpan / e.columns;
                 const double ratio = pitchRows / pitchColumns;
-                if (std::min(pitchRows, pitchColumns) < 0.85 * minModule || ratio > 1.7 || ratio < 1 / 1.7)
+                if (std::min(pitchRows, pitchColumns) < 0.85 * minModule || ratio > 1.7 || ratio < 1 / 1.7 ||
+                    !(NearCount(e.columns, shownColumns) && NearCount(e.rows, shownRows)))
                     continue;
                 c.width = e.columns;
                 c.height = e.rows;
