@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "TimingSides.h"
 #include "UnevenSpacing.h"
 
 namespace dorvane::detector {
@@ -282,27 +283,6 @@ bool NearCount(int modules, int shown)
     return std::abs(modules - shown) <= 1 + shown / 8;
 }
 
-// The ink and ground runs along a timing side `length` pixels long,
-// position(f) its points for f from 0 to 1 a little inside its edge, in
-// half-pixel steps; a run of a single step is a speck and left out.
-template <typename Position>
-int CountRuns(const PreparedImage& image, bool darkInk, double length, Position&& position)
-{
-    const int steps = std::clamp(static_cast<int>(2 * length), 2, 4096);
-    bool ink = InkAt(image, position(0.5 / steps), darkInk);
-    int runs = 1, changed = 0;
-    for (int k = 1; k < steps; ++k) {
-        if (InkAt(image, position((k + 0.5) / steps), darkInk) == ink) {
-            changed = 0;
-        } else if (++changed == 2) {
-            ink = !ink;
-            ++runs;
-            changed = 0;
-        }
-    }
-    return runs;
-}
-
 // Where two sides meet, each curve followed on beyond the turn it was
 // fitted up to (a light module at a timing corner leaves the turn a module
 // or more short of the corner). Newton steps from the turn; the ends of the
@@ -424,9 +404,15 @@ bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<Pixe
             // those counts are the only ones counted out exactly.
             c.width = c.height = 1;
             const double inRow = kCountDepth / std::max(1.0, rowsSpan), inColumn = kCountDepth / std::max(1.0, columnsSpan);
-            const int shownColumns = CountRuns(image, darkInk, columnsSpan, [&](double f) { return c.Apply(f, inRow); });
-            const int shownRows =
-                CountRuns(image, darkInk, rowsSpan, [&](double f) { return c.Apply(1 - inColumn, 1 - f); });
+            // Half-pixel steps along each side.
+            const int columnSteps = std::clamp(static_cast<int>(2 * columnsSpan), 2, 4096);
+            const int rowSteps = std::clamp(static_cast<int>(2 * rowsSpan), 2, 4096);
+            const int shownColumns = CountRuns(image, darkInk, columnSteps, [&](int k) {
+                return c.Apply((k + 0.5) / columnSteps, inRow);
+            });
+            const int shownRows = CountRuns(image, darkInk, rowSteps, [&](int k) {
+                return c.Apply(1 - inColumn, 1 - (k + 0.5) / rowSteps);
+            });
             for (int slot = 0; slot < sizes.Count() && best < kSureSolidShare; ++slot) {
                 const SizeEntry& e = sizes[slot];
                 const double pitchRows = rowsSpan / e.rows, pitchColumns = columnsSpan / e.columns;
