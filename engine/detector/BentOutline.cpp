@@ -318,12 +318,11 @@ bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<Pixe
         return false;
     // The outline runs along a finder's side without indentation: a few of
     // its points, evenly spread between the turns, lie on one quadratic
-    // curve. Unless two adjacent sides show that, no corner can be a
-    // finder's (a test of a few points before any fit: the clutter of a
-    // busy picture ends here).
-    // And one of them is curved: a finder of two straight sides the
-    // straight fit has judged already.
-    // Every corner joins side 0 or side 2 to another: those go first.
+    // curve. Unless two adjacent sides show that, and one of them bends (a
+    // finder of two straight sides the straight fit has judged already), no
+    // corner can be a bent finder's: a test of a few points before any fit,
+    // where the clutter of a busy picture ends. Every corner joins side 0 or
+    // side 2 to another: those go first.
     std::array<bool, 4> smooth{}, curved{};
     auto look = [&](size_t k) {
         smooth[k] = SmoothSide(border, quad.turnIndex[k], quad.turnIndex[(k + 1) % 4], curved[k]);
@@ -365,7 +364,8 @@ bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<Pixe
         // The finder's sides as the outline shows them; the timing sides
         // found again from outside.
         std::array<CurvedSide, 4> frameSides = sides;
-        if (!ScanTimingSide(image, darkInk, frameSides[across]) || !ScanTimingSide(image, darkInk, frameSides[opposite]))
+        if (!ScanTimingSide(image, darkInk, frameSides[across]) ||
+            !ScanTimingSide(image, darkInk, frameSides[opposite]))
             continue;
         std::array<PointF, 4> corners;
         for (size_t j = 0; j < 4; ++j)
@@ -403,15 +403,16 @@ bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<Pixe
             // The modules each timing side shows, roughly: the sizes near
             // those counts are the only ones counted out exactly.
             c.width = c.height = 1;
-            const double inRow = kCountDepth / std::max(1.0, rowsSpan), inColumn = kCountDepth / std::max(1.0, columnsSpan);
+            const double inRow = kCountDepth / std::max(1.0, rowsSpan);
+            const double inColumn = kCountDepth / std::max(1.0, columnsSpan);
             // Half-pixel steps along each side.
             const int columnSteps = std::clamp(static_cast<int>(2 * columnsSpan), 2, 4096);
             const int rowSteps = std::clamp(static_cast<int>(2 * rowsSpan), 2, 4096);
-            const int shownColumns = CountRuns(image, darkInk, columnSteps, [&](int k) {
-                return c.Apply((k + 0.5) / columnSteps, inRow);
+            const int shownColumns = CountRuns(image, darkInk, columnSteps, [&](int i) {
+                return c.Apply((i + 0.5) / columnSteps, inRow);
             });
-            const int shownRows = CountRuns(image, darkInk, rowSteps, [&](int k) {
-                return c.Apply(1 - inColumn, 1 - (k + 0.5) / rowSteps);
+            const int shownRows = CountRuns(image, darkInk, rowSteps, [&](int i) {
+                return c.Apply(1 - inColumn, 1 - (i + 0.5) / rowSteps);
             });
             for (int slot = 0; slot < sizes.Count() && best < kSureSolidShare; ++slot) {
                 const SizeEntry& e = sizes[slot];
@@ -422,8 +423,8 @@ bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<Pixe
                     continue;
                 c.width = e.columns;
                 c.height = e.rows;
-                const double solid =
-                    ScoreUneven(image, e, darkInk, [&](double x, double y) { return c.Apply(x, y); }, trial, kEndSlack);
+                const double solid = ScoreUneven(
+                    image, e, darkInk, [&](double x, double y) { return c.Apply(x, y); }, trial, kEndSlack);
                 if (solid >= kMinSolidShare && solid > best) {
                     best = solid;
                     fit = trial;

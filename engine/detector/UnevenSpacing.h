@@ -79,8 +79,8 @@ double ScoreUneven(const PreparedImage& image, const SizeEntry& e, bool darkInk,
 {
     if (e.rows > static_cast<int>(fit.rowCentres.size()) || e.columns > static_cast<int>(fit.columnCentres.size()))
         return -1;
-    const double rowLevel =
-        MeasureCentres(image, e.columns, darkInk, [&](double s) { return at(s, 0.5); }, fit.columnCentres.data(), slack);
+    const double rowLevel = MeasureCentres(
+        image, e.columns, darkInk, [&](double s) { return at(s, 0.5); }, fit.columnCentres.data(), slack);
     if (rowLevel < 0)
         return -1;
     // The timing column counted from the bottom, where its first module is ink.
