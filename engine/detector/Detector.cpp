@@ -5,9 +5,12 @@
 #include <chrono>
 #include <cmath>
 
+#include "BentOutline.h"
 #include "FitQuad.h"
 #include "PreparedImage.h"
 #include "SampleGrid.h"
+#include "SurfaceGrid.h"
+#include "UnevenSpacing.h"
 #include "SymbolFit.h"
 #include "TraceBorder.h"
 
@@ -26,6 +29,9 @@ constexpr double kMinContrast = 12;
 constexpr double kRegionRefineShare = 0.9;
 // An alternative of another size is worth trying only with a timing pattern this clear.
 constexpr double kMinNeighbourMatch = 0.8;
+// A curved fit replaces a straight one that is not sure when this share of
+// its solid modules reads as ink.
+constexpr double kPreferBentShare = 0.9;
 // The outline as fitted is read without refinement when this share of its
 // fixed modules comes out right.
 constexpr double kMinUnrefinedAgreement = 0.9;
@@ -69,6 +75,7 @@ struct DetectorWork::State {
     std::vector<std::array<PointF, 4>> found;
     GridChoice neighbour;   // the last grid NeighbourAlternative built
     LocatedSymbol refined;  // the last symbol RefinedSymbol built
+    SymbolFit bent;         // the last curved fit tried
 };
 
 DetectorWork::DetectorWork() : state(std::make_unique<State>()) {}
@@ -195,11 +202,46 @@ public:
             ++out.alternativeCount;
 
         AddMirrored(fit.slot, out);
+        AddSurface(fit.slot, frame, out);
         KeepNeighbour(fits, fitCount, out);
         return true;
     }
 
 private:
+    // A symbol of several regions bent under perspective: the refined frame
+    // still leaves modules off where the surface curves away, so one more
+    // grid takes the module centres from the timing transitions of every
+    // region's timing row and column (SurfaceGrid.h), or from the outer
+    // timing sides alone when no inner line can be measured.
+    void AddSurface(int slot, const std::array<PointF, 4>& frame, LocatedSymbol& out)
+    {
+        const SizeEntry& e = sizes[slot];
+        if (e.RegionsDown() * e.RegionsAcross() <= 1 || out.alternativeCount >= LocatedSymbol::kMaxAlternatives)
+            return;
+        SymbolFit& fit = state.bent;
+        fit.corners = frame;
+        fit.curved = false;
+        ProjectiveMap map;
+        if (!map.Set(e.columns, e.rows, frame) ||
+            ScoreUneven(state.image, e, darkInk, [&](double u, double v) { return map.Apply(u, v); }, fit) <
+                kMinFrameAgreement)
+            return;
+        if (!SampleSurface(state.image, e, darkInk, fit, state.greys))
+            SampleWarped(state.image, e, fit, state.greys);
+        if (FrameContrast(state.greys, e, darkInk) < kMinContrast)
+            return;
+        RegionMaps maps;
+        SplitFrame(e, frame, maps);
+        GridChoice& alt = out.alternatives[static_cast<size_t>(out.alternativeCount)];
+        ThresholdGrid(e, maps, state.greys, darkInk, false, alt.grid);
+        if (FrameAgreement(alt.grid, e) < kMinFrameAgreement || alt.grid.cells == out.grid.cells)
+            return;
+        alt.variant = GridVariant::FollowsSurface;
+        alt.slot = slot;
+        alt.tableIndex = e.tableIndex;
+        ++out.alternativeCount;
+    }
+
     // The primary grid from the greys sampled last (see ThresholdGrid for
     // byFrame); false when less than `minAgreement` of its fixed modules read right.
     bool ThresholdPrimary(const SizeEntry& e, const RegionMaps& maps, bool byFrame, double minAgreement,
@@ -259,20 +301,46 @@ private:
     }
 
     // A symbol whose modules are spaced unevenly: one grid at the centres its
-    // timing sides measured, each region split into ink and ground by its
-    // own samples (the frame's levels come from the same uneven grid).
+    // timing sides measured, and on a symbol of several regions one that
+    // follows the alignment lines inside it too (SurfaceGrid.h); the one
+    // whose frame reads better is the primary grid, the other an
+    // alternative. Each region is split into ink and ground by its own
+    // samples (the frame's levels come from the same uneven grid).
     bool BuildWarped(const SymbolFit& fit, LocatedSymbol& out)
     {
         const SizeEntry& e = sizes[fit.slot];
-        SampleWarped(state.image, e, fit, state.greys);
-        if (FrameContrast(state.greys, e, darkInk) < kMinContrast)
-            return false;
         RegionMaps maps;
         SplitFrame(e, fit.corners, maps);
-        if (!ThresholdPrimary(e, maps, false, kMinFrameAgreement, out))
-            return false;
-        Place(fit.corners, fit.slot, out);
         out.alternativeCount = 0;
+        // The surface grid is built in the first alternative's place.
+        GridChoice& other = out.alternatives[0];
+        double otherAgreement = -1;
+        if (SampleSurface(state.image, e, darkInk, fit, state.greys) &&
+            FrameContrast(state.greys, e, darkInk) >= kMinContrast) {
+            ThresholdGrid(e, maps, state.greys, darkInk, false, other.grid);
+            otherAgreement = FrameAgreement(other.grid, e);
+        }
+        SampleWarped(state.image, e, fit, state.greys);
+        const bool even = FrameContrast(state.greys, e, darkInk) >= kMinContrast &&
+                          ThresholdPrimary(e, maps, false, kMinFrameAgreement, out);
+        if (!even) {
+            if (otherAgreement < kMinFrameAgreement)
+                return false;
+            out.frameAgreement = -1;   // the even grid is no alternative
+        }
+        if (otherAgreement >= kMinFrameAgreement) {
+            other.variant = GridVariant::FollowsSurface;
+            other.slot = fit.slot;
+            other.tableIndex = e.tableIndex;
+            if (!even || otherAgreement > out.frameAgreement) {
+                std::swap(other.grid, out.grid);
+                std::swap(otherAgreement, out.frameAgreement);
+                other.variant = GridVariant::SingleMap;
+            }
+            if (otherAgreement >= kMinFrameAgreement && other.grid.cells != out.grid.cells)
+                out.alternativeCount = 1;
+        }
+        Place(fit.corners, fit.slot, out);
         out.unrefined = false;
         out.hasNeighbour = false;
         return true;
@@ -389,10 +457,21 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
                     static_cast<int>(s.border.size()) < minPoints)
                     return true;
                 BorderQuad quad;
-                if (!FitQuad(im, darkInk, s.border, minSide, quad))
-                    return true;
                 std::array<SymbolFit, 2> fits;
-                const int fitCount = MatchSize(im, quad, darkInk, sizes, minModule, fits);
+                int fitCount = 0;
+                if (FitQuad(im, darkInk, s.border, minSide, quad))
+                    fitCount = MatchSize(im, quad, darkInk, sizes, minModule, fits);
+                // An outline that is no quadrilateral, or whose frame no size
+                // fits surely, may be a bent symbol's: a curved frame whose
+                // timing sides count out a size exactly goes first.
+                if (fitCount == 0 || fits[0].timingMatch < kSureTimingMatch) {
+                    SymbolFit& bent = s.bent;
+                    if (LocateBent(im, darkInk, s.border, quad, sizes, minModule, bent) &&
+                        (fitCount == 0 || bent.timingMatch >= kPreferBentShare)) {
+                        fits[0] = bent;
+                        fitCount = 1;
+                    }
+                }
                 if (fitCount == 0)
                     return true;
                 ++outcome.candidates;

@@ -69,9 +69,11 @@ int ExtractMapping(const ModuleGrid& grid, const SizeEntry& size, std::uint8_t* 
 enum class GridVariant {
     Primary,
     OtherThreshold,   // one threshold per region from all its samples, not from its frame
-    SingleMap,        // one map for the whole symbol instead of one per region, or the unrefined outline
+    SingleMap,        // one map for the whole symbol instead of one per region, the unrefined outline, or
+                      // (unevenly spaced modules) one spacing per axis from the outer timing sides
     NeighbourSize,    // the size whose timing pattern matched second best
     Mirrored,         // a square symbol read as its mirror image: its frame looks alike both ways
+    FollowsSurface,   // module centres measured along every region's timing row and column (a bend)
 };
 
 struct GridChoice {

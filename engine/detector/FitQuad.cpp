@@ -290,6 +290,7 @@ bool MixedInside(const PreparedImage& image, const std::array<PointF, 4>& corner
 bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPoint>& border, double minSide,
              BorderQuad& quad)
 {
+    quad.turnsFound = false;
     if (border.size() < 16)
         return false;
     int minX = border[0].x, maxX = minX, minY = border[0].y, maxY = minY;
@@ -387,6 +388,8 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
             return false;
         takeTurns();
     }
+    quad.turnIndex = idx;
+    quad.turnsFound = true;
     PointF inside{0, 0};
     for (const PointF& t : quad.turns)
         inside = inside + 0.25 * t;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "Geometry.h"
@@ -18,6 +19,11 @@ struct BorderQuad {
     // Share of side k (corner k to corner k + 1) along which edge points lie
     // on its line: near 1 for a solid side, about half for a timing side.
     std::array<double, 4> coverage{};
+    // The border indices of the turns, in border order; set (with `turns`)
+    // once the outline passed every test but the straightness of its sides,
+    // so that a bent outline can be fitted with curves (BentOutline.h).
+    std::array<size_t, 4> turnIndex{};
+    bool turnsFound = false;
 };
 
 // Solid sides of the finder run straight along most of their length.

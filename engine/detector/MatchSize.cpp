@@ -5,6 +5,7 @@
 
 #include "SymbolFit.h"
 #include "TimingSides.h"
+#include "UnevenSpacing.h"
 #include "TraceBorder.h"
 
 namespace dorvane::detector {
@@ -13,8 +14,6 @@ namespace {
 
 // Below this share of timing modules seen right a size is not considered.
 constexpr double kMinTimingMatch = 0.7;
-// A timing match this good leaves no doubt which corner is the finder's.
-constexpr double kSureTimingMatch = 0.97;
 // The finder's solid sides must be ink nearly everywhere.
 constexpr double kMinSolidShare = 0.8;
 // Symbols at least this many times as long as they are high are thin.
@@ -86,88 +85,20 @@ double ScoreSize(const PreparedImage& image, const std::array<PointF, 4>& c, con
 // try costs two profiles only, so a picture without a symbol hardly notices.
 constexpr double kMinWarpedStart = 0.55;
 constexpr size_t kWarpedTries = 8;
-// Samples per module along a timing side when its transitions are measured.
-constexpr int kProfileSteps = 6;
-// A timing module measured this much shorter or longer than the even spacing is no module.
-constexpr double kMinRun = 0.4;
-constexpr double kMaxRun = 2.5;
-
-// The centres of the `modules` modules along a timing side, the first one
-// ink, from the transitions of a grey profile through their middle:
-// position(s) maps s (0 to modules, in module units from the side's start)
-// into the picture. Answers the profile's mean ink strength, or -1 when the
-// side does not show exactly `modules` alternating modules of plausible length.
-template <typename Position>
-double MeasureCentres(const PreparedImage& image, int modules, bool darkInk, Position&& position, float* centres)
-{
-    constexpr int kMaxSamples = 144 * kProfileSteps;
-    std::array<float, kMaxSamples> level;
-    const int n = std::min(kMaxSamples, modules * kProfileSteps);
-    double sum = 0;
-    for (int k = 0; k < n; ++k) {
-        const PointF p = position((k + 0.5) / kProfileSteps);
-        level[static_cast<size_t>(k)] = static_cast<float>(Inkness(image.Sample(p.x, p.y), darkInk));
-        sum += level[static_cast<size_t>(k)];
-    }
-    const double threshold = sum / n;
-    if (!(level[0] > threshold) || level[static_cast<size_t>(n - 1)] > threshold)
-        return -1;
-    // Module m runs from start to the next transition.
-    double start = 0;
-    int m = 0;
-    bool ink = true;
-    for (int k = 1; k <= n; ++k) {
-        const bool now = k < n && level[static_cast<size_t>(k)] > threshold;
-        if (k < n && now == ink)
-            continue;
-        const double end = k < n ? static_cast<double>(k) / kProfileSteps : modules;
-        if (m >= modules || end - start < kMinRun || end - start > kMaxRun)
-            return -1;
-        centres[m++] = static_cast<float>(0.5 * (start + end));
-        start = end;
-        ink = now;
-    }
-    return m == modules ? threshold : -1;
-}
-
 // The timing match of size `e` on a frame whose modules are not evenly
-// spaced: the module centres from each timing side's transitions, the solid
-// sides checked at those centres. -1 when the timing sides do not count out
-// the size's rows and columns.
+// spaced (UnevenSpacing.h) through the projective map of its corners.
 double ScoreWarped(const PreparedImage& image, const std::array<PointF, 4>& c, const SizeEntry& e, bool darkInk,
                    SymbolFit& fit)
 {
-    if (e.rows > static_cast<int>(fit.rowCentres.size()) || e.columns > static_cast<int>(fit.columnCentres.size()))
-        return -1;
     ProjectiveMap map;
     if (!map.Set(e.columns, e.rows, c))
         return -1;
-    const double rowLevel = MeasureCentres(image, e.columns, darkInk, [&](double s) { return map.Apply(s, 0.5); },
-                                           fit.columnCentres.data());
-    if (rowLevel < 0)
-        return -1;
-    // The timing column counted from the bottom, where its first module is ink.
-    std::array<float, 144> fromBottom;
-    const double columnLevel = MeasureCentres(
-        image, e.rows, darkInk, [&](double s) { return map.Apply(e.columns - 0.5, e.rows - s); }, fromBottom.data());
-    if (columnLevel < 0)
-        return -1;
-    for (int i = 0; i < e.rows; ++i)
-        fit.rowCentres[static_cast<size_t>(i)] = static_cast<float>(e.rows) - fromBottom[static_cast<size_t>(e.rows - 1 - i)];
-    const double threshold = 0.5 * (rowLevel + columnLevel);
-    int solid = 0;
-    for (int i = 0; i < e.rows; ++i) {
-        const PointF p = map.Apply(0.5, fit.rowCentres[static_cast<size_t>(i)]);
-        solid += Inkness(image.Sample(p.x, p.y), darkInk) > threshold ? 1 : 0;
-    }
-    for (int j = 0; j < e.columns; ++j) {
-        const PointF p = map.Apply(fit.columnCentres[static_cast<size_t>(j)], e.rows - 0.5);
-        solid += Inkness(image.Sample(p.x, p.y), darkInk) > threshold ? 1 : 0;
-    }
-    if (solid < kMinSolidShare * (e.rows + e.columns))
+    const double solid =
+        ScoreUneven(image, e, darkInk, [&](double u, double v) { return map.Apply(u, v); }, fit);
+    if (solid < kMinSolidShare)
         return -1;
     fit.warped = true;
-    return solid / static_cast<double>(e.rows + e.columns);
+    return solid;
 }
 
 // Whether a size with `modules` along a side is near the count a timing side showed.

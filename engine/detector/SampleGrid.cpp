@@ -67,14 +67,21 @@ void SampleGreys(const PreparedImage& image, const SizeEntry& e, const RegionMap
 void SampleWarped(const PreparedImage& image, const SizeEntry& e, const SymbolFit& fit, std::vector<float>& greys)
 {
     greys.assign(static_cast<size_t>(e.rows) * e.columns, 0.0f);
+    auto sample = [&](auto&& at) {
+        for (int r = 0; r < e.rows; ++r)
+            for (int c = 0; c < e.columns; ++c) {
+                const PointF p = at(fit.columnCentres[static_cast<size_t>(c)], fit.rowCentres[static_cast<size_t>(r)]);
+                greys[static_cast<size_t>(r) * e.columns + c] = image.Sample(p.x, p.y);
+            }
+    };
+    if (fit.curved) {
+        sample([&](double u, double v) { return fit.curve.Apply(u, v); });
+        return;
+    }
     ProjectiveMap map;
     if (!map.Set(e.columns, e.rows, fit.corners))
         return;
-    for (int r = 0; r < e.rows; ++r)
-        for (int c = 0; c < e.columns; ++c) {
-            const PointF p = map.Apply(fit.columnCentres[static_cast<size_t>(c)], fit.rowCentres[static_cast<size_t>(r)]);
-            greys[static_cast<size_t>(r) * e.columns + c] = image.Sample(p.x, p.y);
-        }
+    sample([&](double u, double v) { return map.Apply(u, v); });
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "CurvedFrame.h"
 #include "FitQuad.h"
 #include "Geometry.h"
 #include "PreparedImage.h"
@@ -25,7 +26,15 @@ struct SymbolFit {
     bool warped = false;
     std::array<float, 144> columnCentres;   // filled only for a warped fit
     std::array<float, 144> rowCentres;
+    // The frame's sides are curves (a bent outline): the centres above are
+    // in module units of `curve`, not of the corners' projective map.
+    bool curved = false;
+    CurvedFrame curve;
 };
+
+// A timing match this good leaves no doubt which corner is the finder's
+// (nor that the frame is straight).
+constexpr double kSureTimingMatch = 0.97;
 
 // The two best frames of distinct sizes, best first; answers how many there are.
 int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, const SizeCatalogue& sizes,

@@ -195,19 +195,7 @@ int CountTimingModules(const PreparedImage& image, bool darkInk, PointF from, Po
     const int steps = static_cast<int>(length / kStep);
     const PointF step = (kStep / length) * (to - from);
     const PointF first = from + 0.5 * step + kDepth * inward;
-    bool ink = InkAt(image, first, darkInk);
-    int runs = 1;
-    int changed = 0;   // samples in a row that differ from the run
-    for (int k = 1; k < steps; ++k) {
-        if (InkAt(image, first + k * step, darkInk) == ink) {
-            changed = 0;
-        } else if (++changed == 2) {
-            ink = !ink;
-            ++runs;
-            changed = 0;
-        }
-    }
-    return runs;
+    return CountRuns(image, darkInk, steps, [&](int k) { return first + k * step; });
 }
 
 }  // namespace dorvane::detector

@@ -11,6 +11,7 @@
 
 #include "Geometry.h"
 #include "PreparedImage.h"
+#include "TraceBorder.h"
 
 namespace dorvane::detector {
 
@@ -24,5 +25,25 @@ bool FindTimingSides(const PreparedImage& image, bool darkInk, std::array<PointF
 // into the symbol), specks of less than half a pixel left out. A rough
 // count that tells which sizes to try first.
 int CountTimingModules(const PreparedImage& image, bool darkInk, PointF from, PointF to, PointF inward);
+
+// The ink and ground runs among `steps` points, position(k) the k-th; a
+// run of a single point is a speck and left out.
+template <typename Position>
+int CountRuns(const PreparedImage& image, bool darkInk, int steps, Position&& position)
+{
+    bool ink = InkAt(image, position(0), darkInk);
+    int runs = 1;
+    int changed = 0;   // samples in a row that differ from the run
+    for (int k = 1; k < steps; ++k) {
+        if (InkAt(image, position(k), darkInk) == ink) {
+            changed = 0;
+        } else if (++changed == 2) {
+            ink = !ink;
+            ++runs;
+            changed = 0;
+        }
+    }
+    return runs;
+}
 
 }  // namespace dorvane::detector

@@ -40,6 +40,7 @@ struct PhotoCase {
     bool mirror = false;
     Polarity polarity = Polarity::DarkOnLight;
     double maxErrorShare = 0.01;
+    double tilt = 0;      // degrees the bent symbol's cylinder is seen off square-on: its rows show as arcs
 };
 
 void PrintTo(const PhotoCase& c, std::ostream* os)
@@ -70,6 +71,7 @@ Scene Paint(const ModuleMatrix& m, const PhotoCase& c)
     Scene scene{GreyImage(width, height, static_cast<float>(o.lightLevel)), {}};
     o.corners = corners;
     o.bendDegrees = c.bend;
+    o.viewTiltDegrees = c.tilt;
     o.inkSpread = c.spread;
     o.polarity = c.polarity;
     o.quietZone = c.quiet;
@@ -122,6 +124,17 @@ const PhotoCase kCases[] = {
     {"4x4 regions bent 42 degrees", 17, 3.6, 261, 0.01, 42, 0, 0.6, 0, 0, 3, Edge::None, false,
      Polarity::DarkOnLight, 0.03},
     {"4x4 regions tilted", 16, 4, 10, 0.25, 0, 0, 0.6, 0, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.02},
+    // Bent under perspective and seen off-axis: the rows are arcs, the
+    // outline no quadrilateral, and each region's grid drifts from the
+    // spacing of the outer timing sides.
+    {.name = "2x2 regions, bend and perspective, seen 16 degrees off-axis", .sizeIndex = 10, .module = 5.6,
+     .degrees = 20, .keystone = 0.2, .bend = 27.5, .blur = 0.5, .maxErrorShare = 0.03, .tilt = 16},
+    {.name = "2x2 regions, bend and perspective, seen 25 degrees off-axis", .sizeIndex = 9, .module = 4.2,
+     .degrees = 258, .keystone = 0.15, .bend = 18.5, .blur = 0.5, .maxErrorShare = 0.03, .tilt = 25},
+    {.name = "4x4 regions, bend and perspective, seen 20 degrees off-axis", .sizeIndex = 16, .module = 4.5,
+     .degrees = 110, .keystone = 0.15, .bend = 25, .blur = 0.5, .maxErrorShare = 0.03, .tilt = -20},
+    {.name = "one region on a bottle seen 40 degrees off-axis", .sizeIndex = 7, .module = 5, .degrees = 300,
+     .keystone = 0.05, .bend = 20, .blur = 0.5, .maxErrorShare = 0.03, .tilt = 40},
     // blur and noise
     {"motion blur", 7, 6, 20, 0, 0, 0, 0, 4, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.02},
     {"motion blur, small modules", 11, 4, 100, 0, 0, 0, 0, 3, 0, 3, Edge::None, false, Polarity::DarkOnLight, 0.03},

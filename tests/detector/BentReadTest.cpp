@@ -1,0 +1,119 @@
+// Symbols bent around a cylinder and seen at an angle, so that their rows
+// show as arcs and their outline is no quadrilateral, read as dmread reads
+// them (effort 2, strict): to the exact text, or to no text at all.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "CcDMRead.h"
+#include "DetectorTestSupport.h"
+#include "support/DmreadReads.h"
+#include "support/PhotoRenderer.h"
+#include "support/PixelBuffer.h"
+#include "support/SymbolBuilder.h"
+
+using namespace dmtest;
+namespace det = dorvane::detector;
+
+namespace {
+
+struct BentCase {
+    const char* name;
+    int sizeIndex;
+    double module;     // pixels
+    double degrees;
+    double keystone;   // the side between corners 2 and 3 shrinks by this share
+    double bend;       // degrees, half the arc on the cylinder
+    double tilt;       // degrees the cylinder is seen off square-on
+};
+
+void PrintTo(const BentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+GreyImage PaintBent(const ModuleMatrix& m, const BentCase& c)
+{
+    std::array<Point2, 4> corners = PlaceSymbol(m, {0, 0}, c.module, c.degrees);
+    const Point2 mid{0.5 * (corners[2].x + corners[3].x), 0.5 * (corners[2].y + corners[3].y)};
+    for (int k : {2, 3})
+        corners[k] = {mid.x + (1 - c.keystone) * (corners[k].x - mid.x),
+                      mid.y + (1 - c.keystone) * (corners[k].y - mid.y)};
+    const double margin = 6 * c.module + 8;
+    const auto [width, height] = FitOnCanvas(corners, margin, margin);
+    PaintOptions o;
+    GreyImage image(width, height, static_cast<float>(o.lightLevel));
+    o.corners = corners;
+    o.bendDegrees = c.bend;
+    o.viewTiltDegrees = c.tilt;
+    o.quietZone = 3;
+    PaintSymbol(image, m, o);
+    GaussianBlur(image, 0.5);
+    AddGaussianNoise(image, 2, 11);
+    return image;
+}
+
+std::vector<std::string> ReadLikeDmread(const GreyImage& image)
+{
+    PixelBuffer pixels = PackPixels(image, 8, RowOrder::TopDown);
+    CcDMRead reader;
+    return ReadAsDmread(reader, pixels, 2);
+}
+
+// Each seen so far off-axis that its outline is no quadrilateral.
+const BentCase kBent[] = {
+    {"2x2 regions, 36 x 36, seen 16 degrees off-axis", 10, 5.6, 20, 0.2, 27.5, 16},
+    {"2x2 regions, 44 x 44, seen 27 degrees off-axis", 12, 4.3, 220, 0.19, 29, -27},
+    {"4x4 regions, 72 x 72, seen 20 degrees off-axis", 16, 4.5, 110, 0.15, 25, -20},
+    {"one region, 24 x 24, seen 40 degrees off-axis", 7, 5, 300, 0.05, 20, 40},
+};
+
+class BentSymbols : public testing::TestWithParam<BentCase> {};
+
+TEST_P(BentSymbols, ReadToTheExactText)
+{
+    const BentCase& c = GetParam();
+    const std::string text = "Bent " + std::to_string(c.sizeIndex) + " around a bottle";
+    const BuiltSymbol s = BuildAsciiSymbol(text, c.sizeIndex);
+    const std::vector<std::string> texts = ReadLikeDmread(PaintBent(s.modules, c));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Detector, BentSymbols, testing::ValuesIn(kBent), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
+
+// The same bent 2 x 2 symbol with a third of its data modules turned over:
+// it is still located (the grid reaches the error correction), and no text
+// comes out of it.
+TEST(DetectorBentSymbols, DamagedBeyondCorrectionGiveNoText)
+{
+    const BentCase& c = kBent[0];
+    BuiltSymbol s = BuildAsciiSymbol("Bent 10 around a bottle", c.sizeIndex);
+    const int block = 18;   // 36 x 36: regions of 18 x 18 modules, frame included
+    int turned = 0;
+    for (int r = 0; r < s.modules.rows; ++r)
+        for (int col = 0; col < s.modules.columns; ++col) {
+            const int inR = r % block, inC = col % block;
+            const bool fixed = inR == 0 || inR == block - 1 || inC == 0 || inC == block - 1;
+            if (!fixed && (r * 7 + col * 3) % 3 == 0) {
+                s.modules.Flip(r, col);
+                ++turned;
+            }
+        }
+    ASSERT_GT(turned, 300);
+    const GreyImage image = PaintBent(s.modules, c);
+    det::DetectorOptions options;
+    dettest::GreyRun run(image, options);
+    EXPECT_GE(run.outcome.found, 1);
+    EXPECT_TRUE(ReadLikeDmread(image).empty());
+}
+
+}  // namespace
