@@ -19,6 +19,7 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     view = v;
     passes.clear();
     next = 0;
+    searched = 0;
     prepared.valid = false;
     SurveyDots(view, roi, survey, clusters);
     // The windows that join dots of the size the survey saw, likeliest
@@ -110,6 +111,8 @@ bool MarkSearch::Next(const detector::DetectorOptions& options, detector::Detect
 {
     while (next < passes.size()) {
         const MarkPass& pass = passes[next++];
+        searched += static_cast<long long>(std::max(0, pass.region.right - pass.region.left)) *
+                    std::max(0, pass.region.bottom - pass.region.top);
         if (!CloseRegion(view, pass.region, pass.shaping, pass.darkMarks, closed, scratch, &prepared))
             continue;
         const int w = pass.region.right - pass.region.left, h = pass.region.bottom - pass.region.top;

@@ -35,6 +35,10 @@ public:
     void Start(const detector::GreyView& view, const CRect& roi);
 
     int PassCount() const { return static_cast<int>(passes.size()); }
+    // The pixels of the regions of the passes run so far since Start: the
+    // search's work, a pass costing about what the detector's scan of as
+    // many pixels costs.
+    long long PixelsSearched() const { return searched; }
 
     // Whether the survey saw dots of one colour (those of the other at most a
     // tenth of them) or none, as a dotted mark shows them; a printed symbol's
@@ -60,6 +64,7 @@ private:
     std::vector<DotCluster> clusters;
     std::vector<MarkPass> passes;
     size_t next = 0;
+    long long searched = 0;
     std::vector<std::uint8_t> closed;
     std::vector<std::uint8_t> scratch;
     PreparedRegion prepared;

@@ -1,37 +1,42 @@
 // Effort 2 after the photo detector's scan: what the part-mark search and the
-// classic chain may spend on a picture the detector did not read. Each gets a
-// multiple of the processor time the detector's own scan took (processor
-// time: on a loaded machine a wall-clock budget loses reads that the same
-// work makes on an idle one; a multiple: a slow machine or a sanitized build
-// makes the same reads), so that a picture without a symbol costs a small
-// multiple of the scan whatever follows it.
+// classic chain may spend on a picture the detector did not read, so that a
+// picture without a symbol costs a small multiple of the scan whatever
+// follows it.
 //
-// The multiples come from where the reads came from on the rendered photo
-// and part-mark classes: the chain's reads took at most 3 times the scan but
-// one (5.5 times); the mark search's, three in four within 4 times, but the
-// last passes (scratches taken out along sixteen directions, the ground
-// levelled) read marks under glare and faint etched squares at up to 48
-// times. The survey tells dots from blocks: a dotted mark shows its dots in
-// one colour (glare and pores add a few of the other: at most a tenth); a
-// printed symbol seen at an angle or bent shows the corners of its modules
-// standing out in both (62 of the 86 such pictures that nothing read; none of
-// the 182 marks the search read), and there the search gets a short look.
+// The classic chain gets a multiple of the processor time the detector's
+// scan took (processor time: on a loaded machine a wall-clock budget loses
+// reads that the same work makes on an idle one; a multiple: a slow machine or
+// a sanitized build makes the same reads). Its reads on the rendered classes
+// took at most 3 times the scan but one (5.5 times).
+//
+// The mark search's budget is counted in the pixels its passes cover, so that
+// it makes the same reads on any machine and in any run (a time budget lost
+// reads near its edge from run to run): a pass costs about what the
+// detector's scan of as many pixels costs. Where the survey saw dots of one
+// colour (glare and pores add a few of the other: at most a tenth) or none,
+// every pass the search plans (some sixty at most, each over at most the
+// region: its last passes, scratches taken out along sixteen directions and
+// the ground levelled, read marks under glare and faint etched squares);
+// where it saw dots of both colours alike, passes covering the region three
+// times: a printed symbol bent or seen at an angle shows the corners of its
+// modules standing out in both colours (62 of the 86 rendered photographs
+// that nothing read; none of the 182 marks the search read).
 #pragma once
 
 #include <algorithm>
+#include <limits>
 
 namespace dm::reader {
 
-constexpr double kMarkSearchFactor = 48.0;       // dots of one colour, or none
-constexpr double kBlocksMarkSearchFactor = 2.0;  // dots of both colours
+constexpr long long kBlocksMarkSearchCover = 3;   // dots of both colours
 constexpr double kChainFactor = 4.0;
-// The least budget: the detector's scan of a small picture takes a fraction
-// of a millisecond, the first candidate of either search about that.
+// The chain's least budget: the detector's scan of a small picture takes a
+// fraction of a millisecond, the chain's first candidate about that.
 constexpr double kAfterScanFloorMs = 0.5;
 
-inline double MarkSearchBudgetMs(double scanMs, bool dotsOfOneColour)
+inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour)
 {
-    return std::max(kAfterScanFloorMs, (dotsOfOneColour ? kMarkSearchFactor : kBlocksMarkSearchFactor) * scanMs);
+    return dotsOfOneColour ? std::numeric_limits<long long>::max() : kBlocksMarkSearchCover * regionPixels;
 }
 
 inline double ChainBudgetMs(double scanMs)

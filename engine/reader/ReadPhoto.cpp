@@ -356,11 +356,10 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     // budget of its own (PhotoBudget.h).
     if (read == 0 && outcome.found == 0 && !outcome.timedOut && !limit.Expired() && view.pixels) {
         markSearch.Start(view, roi);
-        const TimeLimit outer = limit;
-        limit = TimeLimit::Within(outer, MarkSearchBudgetMs(photoScanMilliseconds, markSearch.DotsOfOneColour()));
+        const long long pixelBudget = MarkSearchPixels(PixelsIn(roi), markSearch.DotsOfOneColour());
         det::DetectorOptions marks = options;
         marks.sink = nullptr;
-        while (read == 0 && !limit.Expired()) {
+        while (read == 0 && !limit.Expired() && markSearch.PixelsSearched() < pixelBudget) {
             det::DetectorOutcome pass;
             CPoint origin{0, 0};
             bool ran = false;
@@ -374,8 +373,6 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
                 readLocated({1.0, static_cast<double>(origin.x), static_cast<double>(origin.y)}, markSearch.Symbols());
             }
         }
-        // The search's own budget ending is no time-out of the read.
-        limit = outer;
     }
     return read > 0 ? ReadStatus::Ok : PhotoFailure(outcome);
 }
