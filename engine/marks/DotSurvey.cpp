@@ -28,7 +28,8 @@ constexpr int kClusterDots = 16;
 // The least and greatest grey of each column of a row of tiles, one
 // half-size row at a time (an elementwise loop, which the compiler turns into
 // vector instructions); `first` starts the row of tiles.
-void ColumnExtremes(const std::uint8_t* row, int width, bool first, std::uint8_t* lowest, std::uint8_t* highest)
+void ColumnExtremes(const std::uint8_t* __restrict row, int width, bool first, std::uint8_t* __restrict lowest,
+                    std::uint8_t* __restrict highest)
 {
     if (first) {
         std::memcpy(lowest, row, static_cast<size_t>(width));
