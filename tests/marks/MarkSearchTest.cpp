@@ -1,0 +1,99 @@
+// The mark search's plan and the two facts its budget rests on: whether the
+// survey saw dots of one colour (a dotted mark, glare or not) or of both alike
+// (the module corners of a printed symbol: such a picture gets only a short
+// search), and how many pixels the passes run so far have covered.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "MarkPictures.h"
+#include "marks/DotSurvey.h"
+#include "marks/MarkSearch.h"
+#include "support/PixelBuffer.h"
+
+namespace mk = dorvane::marks;
+using namespace dmtest;
+
+namespace {
+
+struct Searched {
+    bool oneColour = false;
+    int passes = 0;
+    long long pixelsAfterAll = 0;
+};
+
+// Plans the search over the whole picture and runs every pass.
+Searched Search(const GreyImage& image)
+{
+    const PixelBuffer bytes = PackPixels(image, 8, RowOrder::TopDown);
+    const dorvane::detector::GreyView view{bytes.bytes.data(), bytes.width, bytes.height, bytes.stride};
+    mk::MarkSearch search;
+    search.Start(view, {0, 0, bytes.width, bytes.height});
+    Searched s;
+    s.oneColour = search.DotsOfOneColour();
+    s.passes = search.PassCount();
+    EXPECT_EQ(search.PixelsSearched(), 0);
+    dorvane::detector::DetectorWork work;
+    dorvane::detector::DetectorOutcome outcome;
+    CPoint origin{0, 0};
+    long long before = 0;
+    while (search.Next({}, work, outcome, origin)) {
+        // Each pass covers at most the picture.
+        EXPECT_GT(search.PixelsSearched(), before);
+        EXPECT_LE(search.PixelsSearched() - before, static_cast<long long>(bytes.width) * bytes.height);
+        before = search.PixelsSearched();
+    }
+    s.pixelsAfterAll = search.PixelsSearched();
+    return s;
+}
+
+// Round dots of radius 2 at a pitch of 7 over a rectangle, of one grey on a
+// ground of another.
+void PaintDots(GreyImage& image, int x0, int y0, int x1, int y1, float level)
+{
+    for (int cy = y0 + 3; cy < y1 - 3; cy += 7)
+        for (int cx = x0 + 3; cx < x1 - 3; cx += 7)
+            for (int y = cy - 2; y <= cy + 2; ++y)
+                for (int x = cx - 2; x <= cx + 2; ++x)
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= 4)
+                        image.At(x, y) = level;
+}
+
+}  // namespace
+
+TEST(MarkSearch, DottedMarksShowDotsOfOneColourGlareOrNot)
+{
+    for (const bool lightOnDark : {false, true})
+        for (const double glare : {0.0, 60.0}) {
+            marktest::MarkCase c{"dot peen", 4, MarkKind::DotPeen, 7, 0.7, 25};
+            c.lightOnDark = lightOnDark;
+            c.glare = glare;
+            const Searched s = Search(marktest::PaintMarkCase(c).image);
+            EXPECT_TRUE(s.oneColour) << (lightOnDark ? "light dots" : "dark dots") << ", glare " << glare;
+            EXPECT_GT(s.passes, 0);
+            EXPECT_GT(s.pixelsAfterAll, 0);
+        }
+}
+
+TEST(MarkSearch, DotsOfBothColoursAlikeAreNoMark)
+{
+    // Dark dots on the left half, light dots on the right, as many of each:
+    // what the corners of a printed symbol's modules look like to the survey.
+    GreyImage image(280, 140, 128);
+    PaintDots(image, 0, 0, 140, 140, 60);
+    PaintDots(image, 140, 0, 280, 140, 196);
+    EXPECT_FALSE(Search(image).oneColour);
+    // A few light dots beside many dark ones (glare, pores) leave one colour,
+    // though the survey sees a cluster of each.
+    GreyImage mostlyDark(280, 280, 128);
+    PaintDots(mostlyDark, 0, 0, 224, 280, 60);
+    PaintDots(mostlyDark, 224, 0, 280, 70, 196);
+    const PixelBuffer bytes = PackPixels(mostlyDark, 8, RowOrder::TopDown);
+    mk::SurveyWork work;
+    std::vector<mk::DotCluster> clusters;
+    mk::SurveyDots({bytes.bytes.data(), bytes.width, bytes.height, bytes.stride}, {0, 0, bytes.width, bytes.height},
+                   work, clusters);
+    ASSERT_EQ(clusters.size(), 2u);
+    EXPECT_NE(clusters[0].darkMarks, clusters[1].darkMarks);
+    EXPECT_TRUE(Search(mostlyDark).oneColour);
+}
