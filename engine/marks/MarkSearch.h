@@ -44,6 +44,8 @@ public:
     // tenth of them) or none, as a dotted mark shows them; a printed symbol's
     // module corners stand out in both colours alike.
     bool DotsOfOneColour() const;
+    // Whether the survey found the picture quiet (DotSurvey.h).
+    bool QuietGround() const { return QuietPicture(survey); }
 
     // Runs the next pass into `work`, the detector given `options` (its
     // region and polarity are the pass's). The symbols' coordinates are the

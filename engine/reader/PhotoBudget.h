@@ -13,13 +13,16 @@
 // it makes the same reads on any machine and in any run (a time budget lost
 // reads near its edge from run to run): a pass costs about what the
 // detector's scan of as many pixels costs. Where the survey saw dots of one
-// colour (glare and pores add a few of the other: at most a tenth) or none,
-// every pass the search plans (some sixty at most, each over at most the
-// region: its last passes, scratches taken out along sixteen directions and
-// the ground levelled, read marks under glare and faint etched squares);
-// where it saw dots of both colours alike, passes covering the region three
-// times: a printed symbol bent or seen at an angle shows the corners of its
-// modules standing out in both colours (62 of the 86 rendered photographs
+// colour (glare and pores add a few of the other: at most a tenth) or none on
+// quiet ground (DotSurvey.h), every pass the search plans (some sixty at most,
+// each over at most the region: its last passes, scratches taken out along
+// sixteen directions and the ground levelled, read marks under glare and
+// faint etched squares); on busy ground, passes covering the region eight
+// times (every rendered mark the search reads on busy ground came within
+// four; half the photographs nothing read that showed dots of one colour were
+// busy); where it saw dots of both colours alike, passes covering the region
+// three times: a printed symbol bent or seen at an angle shows the corners of
+// its modules standing out in both colours (62 of the 86 rendered photographs
 // that nothing read; none of the 182 marks the search read).
 #pragma once
 
@@ -29,14 +32,17 @@
 namespace dm::reader {
 
 constexpr long long kBlocksMarkSearchCover = 3;   // dots of both colours
+constexpr long long kBusyMarkSearchCover = 8;     // one colour on busy ground
 constexpr double kChainFactor = 4.0;
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
 constexpr double kAfterScanFloorMs = 0.5;
 
-inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour)
+inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour, bool quiet)
 {
-    return dotsOfOneColour ? std::numeric_limits<long long>::max() : kBlocksMarkSearchCover * regionPixels;
+    if (!dotsOfOneColour)
+        return kBlocksMarkSearchCover * regionPixels;
+    return quiet ? std::numeric_limits<long long>::max() : kBusyMarkSearchCover * regionPixels;
 }
 
 inline double ChainBudgetMs(double scanMs)
