@@ -36,7 +36,7 @@ constexpr long long kBusyMarkSearchCover = 8;     // one colour on busy ground
 constexpr double kChainFactor = 4.0;
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
-constexpr double kAfterScanFloorMs = 0.5;
+constexpr double kChainFloorMs = 0.5;
 
 inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour, bool quiet)
 {
@@ -47,7 +47,7 @@ inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour, 
 
 inline double ChainBudgetMs(double scanMs)
 {
-    return std::max(kAfterScanFloorMs, kChainFactor * scanMs);
+    return std::max(kChainFloorMs, kChainFactor * scanMs);
 }
 
 }  // namespace dm::reader

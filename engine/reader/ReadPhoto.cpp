@@ -193,10 +193,11 @@ void ReadState::WritePhotoRead(Record& target, const PhotoTrial& trial)
     target.SetError(ReadStatus::Ok);
 }
 
-ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all)
+ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all,
+                                 double& scanMilliseconds)
 {
     const std::int64_t scanStart = TimeLimit::ThreadCpuNow();
-    photoScanMilliseconds = 0;
+    scanMilliseconds = 0;
     if (limit.Expired()) {
         record->SetError(ReadStatus::TimedOut);
         return ReadStatus::TimedOut;
@@ -350,13 +351,14 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             readLocated({1.0 / kEnlarge, static_cast<double>(roi.left), static_cast<double>(roi.top)}, photoWork);
         }
     }
-    photoScanMilliseconds = static_cast<double>(TimeLimit::ThreadCpuNow() - scanStart) / 1e6;
+    scanMilliseconds = static_cast<double>(TimeLimit::ThreadCpuNow() - scanStart) / 1e6;
     // Nothing read: a part mark whose modules are separate dots shows the
     // detector no outline; the mark search joins them, pass by pass, on a
     // budget of its own (PhotoBudget.h).
     if (read == 0 && outcome.found == 0 && !outcome.timedOut && !limit.Expired() && view.pixels) {
         markSearch.Start(view, roi);
-        const long long pixelBudget = MarkSearchPixels(PixelsIn(roi), markSearch.DotsOfOneColour(), markSearch.QuietGround());
+        const long long pixelBudget =
+            MarkSearchPixels(PixelsIn(roi), markSearch.DotsOfOneColour(), markSearch.QuietGround());
         det::DetectorOptions marks = options;
         marks.sink = nullptr;
         while (read == 0 && !limit.Expired() && markSearch.PixelsSearched() < pixelBudget) {

@@ -127,8 +127,9 @@ private:
     // budget of its own (PhotoChain.cpp).
     ReadStatus ScanAfterPhoto(ReadStatus photoStatus, double scanMilliseconds);
     ReadStatus ResampleDeferred();
-    // Effort 2: the photo detector's symbols (ReadPhoto.cpp).
-    ReadStatus ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all);
+    // Effort 2: the photo detector's symbols (ReadPhoto.cpp); `scanMilliseconds`
+    // gets the processor time of the detector's scan, before the mark search.
+    ReadStatus ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all, double& scanMilliseconds);
     bool PhotoCostsLittle() const;
     // The status of an effort-2 read that read no symbol, written into the record.
     ReadStatus PhotoFailure(const dorvane::detector::DetectorOutcome& outcome);
@@ -196,7 +197,6 @@ private:
     // matrix of one grid.
     dorvane::detector::DetectorWork photoWork;
     dorvane::marks::MarkSearch markSearch;   // effort 2: part marks of separate dots
-    double photoScanMilliseconds = 0;         // effort 2: the detector's scan, processor time
     dorvane::detector::SizeCatalogue photoSizes;
     dorvane::detector::SizeCatalogue forcedSize;
     std::vector<std::uint8_t> mapping;
