@@ -27,6 +27,12 @@ constexpr double kSmoothBand = 1.5;
 // A side is curved when its middle lies this far (pixels) from the straight
 // line between its ends (a quadratic's middle lies a quarter of c2 off).
 constexpr double kMinSagitta = 0.75;
+// The most a finder's side bends: its middle off the chord by this share of
+// the chord. The bent symbols the detector reads, up to 60 degrees off-axis
+// on a curved surface, bend by at most 0.15; a round outline (a tube's end, a
+// cap, a coin) between turns a quarter round apart bends by 0.21, and a rack
+// of tubes shows dozens of them, each costing as much as a symbol's read.
+constexpr double kMaxBendShare = 0.17;
 // Pixels inside a timing side's edge its modules are counted at.
 constexpr double kCountDepth = 1.0;
 // Samples (of six a module) at either end of a timing side that may show the
@@ -277,6 +283,12 @@ bool Curved(const CurvedSide& side)
     return std::fabs(side.c[2]) >= 4 * kMinSagitta;
 }
 
+// How far the side's middle lies off its chord, in chord lengths.
+double BendShare(const CurvedSide& side)
+{
+    return std::fabs(side.c[2]) / 4 / std::max(1.0, side.length);
+}
+
 // Whether a size with `modules` along a side is near the count a timing side showed.
 bool NearCount(int modules, int shown)
 {
@@ -360,6 +372,8 @@ bool LocateBent(const PreparedImage& image, bool darkInk, const std::vector<Pixe
         // A finder whose two sides are straight is no bent symbol's (the
         // straight fit has judged it already): the blocks of a busy picture end here.
         if (!Curved(sides[before]) && !Curved(sides[k]))
+            continue;
+        if (BendShare(sides[before]) > kMaxBendShare || BendShare(sides[k]) > kMaxBendShare)
             continue;
         // The finder's sides as the outline shows them; the timing sides
         // found again from outside.

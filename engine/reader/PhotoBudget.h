@@ -6,8 +6,8 @@
 // The classic chain gets a multiple of the processor time the detector's
 // scan took (processor time: on a loaded machine a wall-clock budget loses
 // reads that the same work makes on an idle one; a multiple: a slow machine or
-// a sanitized build makes the same reads). Its reads on the rendered classes
-// took at most 3 times the scan but one (5.5 times).
+// a sanitized build makes the same reads). Every read it made after the
+// detector on the rendered classes came within 2.4 times the scan.
 //
 // The mark search's budget is counted in the pixels its passes cover, so that
 // it makes the same reads on any machine and in any run (a time budget lost
@@ -20,10 +20,12 @@
 // faint etched squares); on busy ground, passes covering the region eight
 // times (every rendered mark the search reads on busy ground came within
 // four; half the photographs nothing read that showed dots of one colour were
-// busy); where it saw dots of both colours alike, passes covering the region
-// three times: a printed symbol bent or seen at an angle shows the corners of
-// its modules standing out in both colours (62 of the 86 rendered photographs
-// that nothing read; none of the 182 marks the search read).
+// busy). Where it saw dots of both colours alike, none: a printed symbol bent
+// or seen at an angle shows the corners of its modules standing out in both
+// colours, and the search read none of the rendered photographs that showed
+// them, nor any mark (each of its passes costs two to three times the
+// detector's scan: three covers of the region made a failing photograph cost
+// five times the scan).
 #pragma once
 
 #include <algorithm>
@@ -31,9 +33,8 @@
 
 namespace dm::reader {
 
-constexpr long long kBlocksMarkSearchCover = 3;   // dots of both colours
 constexpr long long kBusyMarkSearchCover = 8;     // one colour on busy ground
-constexpr double kChainFactor = 4.0;
+constexpr double kChainFactor = 2.5;
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
 constexpr double kChainFloorMs = 0.5;
@@ -41,7 +42,7 @@ constexpr double kChainFloorMs = 0.5;
 inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour, bool quiet)
 {
     if (!dotsOfOneColour)
-        return kBlocksMarkSearchCover * regionPixels;
+        return 0;
     return quiet ? std::numeric_limits<long long>::max() : kBusyMarkSearchCover * regionPixels;
 }
 

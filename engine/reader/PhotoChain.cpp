@@ -21,6 +21,7 @@ namespace dm::reader {
 ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, double scanMilliseconds)
 {
     const TimeLimit outer = limit;
+    const int photoProgress = record->Progress();
     limit = TimeLimit::Within(outer, ChainBudgetMs(scanMilliseconds));
     deferResample = true;
     deferred.clear();
@@ -29,11 +30,13 @@ ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, double scanMillisec
     deferResample = false;
     if (status != ReadStatus::Ok && status != ReadStatus::OutOfMemory && !limit.Expired())
         status = ResampleDeferred();
-    const bool budgetSpent = limit.Expired();
     limit = outer;
-    // The chain's own budget ending is no time-out of the read: the read
-    // failed as the detector saw it.
-    if (status == ReadStatus::TimedOut && budgetSpent && !outer.Expired()) {
+    // The chain read nothing: the read failed as the detector saw it. How far
+    // the chain got depends on where its budget, processor time, ended, and
+    // a failed read's record must not depend on the machine's load (nor on
+    // how many reads run beside it).
+    if (status != ReadStatus::Ok && status != ReadStatus::OutOfMemory && !outer.Expired()) {
+        record->RestoreProgress(photoProgress);
         record->SetError(photoStatus);
         return photoStatus;
     }

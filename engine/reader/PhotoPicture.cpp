@@ -54,42 +54,54 @@ bool GreyCopy(const CDib& image, const CRect& roi, std::vector<std::uint8_t>& ou
 }
 
 // The region `roi` of a grey picture, enlarged kEnlarge times by bilinear
-// interpolation into `out` (top row first).
+// interpolation into `out` (top row first). The centre of enlarged pixel x
+// lies at (x + 0.5) / k - 0.5 = (2x + 1 - k) / 2k source pixels: for an odd
+// scale a whole number of k-ths, so the weights are whole numbers of k-ths
+// and the sums exact in integers. Each source row is interpolated across
+// once; each enlarged row then blends two of those rows (the enlargement of a
+// small picture cost a third of the detector's scan of it in doubles).
 bool Enlarge(const dorvane::detector::GreyView& view, const CRect& roi, std::vector<std::uint8_t>& out)
 {
+    static_assert(kEnlarge % 2 == 1 && kEnlarge * kEnlarge * 255 < 65536);
+    constexpr int k = kEnlarge;
     const int w = roi.right - roi.left, h = roi.bottom - roi.top;
     if (w < 2 || h < 2 || !view.pixels || roi.left < 0 || roi.top < 0 || roi.right > view.width ||
         roi.bottom > view.height)
         return false;
     // Row y (upward) of the picture.
     auto rowAt = [&](int y) { return view.pixels + static_cast<std::ptrdiff_t>(view.height - 1 - y) * view.pitch; };
-    const int ew = w * kEnlarge, eh = h * kEnlarge;
-    out.resize(static_cast<size_t>(ew) * static_cast<size_t>(eh));
-    // Every row of the enlarged region takes its pixels from the same
-    // columns with the same weights: those are worked out once, not per pixel
-    // (on a small picture the enlargement cost as much as the detector's scan).
-    std::vector<int> left(static_cast<size_t>(ew));
-    std::vector<double> weight(static_cast<size_t>(ew));
-    for (int x = 0; x < ew; ++x) {
-        const double fx = std::clamp((x + 0.5) / kEnlarge - 0.5, 0.0, w - 1.0);
-        left[static_cast<size_t>(x)] = std::min(static_cast<int>(fx), w - 2);
-        weight[static_cast<size_t>(x)] = fx - left[static_cast<size_t>(x)];
-    }
-    for (int row = 0; row < eh; ++row) {
-        // Row `row` from the top is y-up (eh - 1 - row) of the enlarged region.
-        const double fy = std::clamp((eh - 1 - row + 0.5) / kEnlarge - 0.5, 0.0, h - 1.0);
-        const int y0 = std::min(static_cast<int>(fy), h - 2);
-        const double ay = fy - y0;
-        const std::uint8_t* below = rowAt(roi.top + y0) + roi.left;
-        const std::uint8_t* above = rowAt(roi.top + y0 + 1) + roi.left;
-        std::uint8_t* dst = &out[static_cast<size_t>(row) * static_cast<size_t>(ew)];
-        for (int x = 0; x < ew; ++x) {
-            const int x0 = left[static_cast<size_t>(x)];
-            const double ax = weight[static_cast<size_t>(x)];
-            const double b = below[x0] + ax * (below[x0 + 1] - below[x0]);
-            const double a = above[x0] + ax * (above[x0 + 1] - above[x0]);
-            dst[x] = static_cast<std::uint8_t>(b + ay * (a - b) + 0.5);
+    // The source pixel left of (or below) enlarged pixel i of n, and its
+    // neighbour's weight in k-ths.
+    auto place = [](int i, int n, int& first, int& weight) {
+        const int at = std::clamp((2 * i + 1 - k) / 2, 0, (n - 1) * k);
+        first = std::min(at / k, n - 2);
+        weight = at - first * k;
+    };
+    const size_t ew = static_cast<size_t>(w) * k, eh = static_cast<size_t>(h) * k;
+    out.resize(ew * eh);
+    std::vector<int> left(ew), weight(ew);
+    for (size_t x = 0; x < ew; ++x)
+        place(static_cast<int>(x), w, left[x], weight[x]);
+    // Every source row across, in k-ths.
+    std::vector<std::uint16_t> across(static_cast<size_t>(h) * ew);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* src = rowAt(roi.top + y) + roi.left;
+        std::uint16_t* dst = &across[static_cast<size_t>(y) * ew];
+        for (size_t x = 0; x < ew; ++x) {
+            const int x0 = left[x], ax = weight[x];
+            dst[x] = static_cast<std::uint16_t>((k - ax) * src[x0] + ax * src[x0 + 1]);
         }
+    }
+    for (size_t row = 0; row < eh; ++row) {
+        // Row `row` from the top is y-up (eh - 1 - row) of the enlarged region.
+        int y0 = 0, ay = 0;
+        place(static_cast<int>(eh - 1 - row), h, y0, ay);
+        const std::uint16_t* below = &across[static_cast<size_t>(y0) * ew];
+        const std::uint16_t* above = below + ew;
+        std::uint8_t* dst = &out[row * ew];
+        const unsigned wb = static_cast<unsigned>(k - ay), wa = static_cast<unsigned>(ay);
+        for (size_t x = 0; x < ew; ++x)
+            dst[x] = static_cast<std::uint8_t>((wb * below[x] + wa * above[x] + k * k / 2) / (k * k));
     }
     return true;
 }

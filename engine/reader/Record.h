@@ -33,6 +33,9 @@ public:
     void SetError(ReadStatus status) { code.Error = StatusCode(status); }
     void RaiseProgress(int progress) { code.RaiseProgress(progress); }
     void StartProgress() { code.Progress = dm::kNoEdgesFound; }
+    int Progress() const { return code.Progress; }
+    // Back to a progress read earlier: a stage whose work is thrown away.
+    void RestoreProgress(int progress) { code.Progress = progress; }
     const CPoint (&Corners() const)[4] { return code.Corners; }
     void SetCorners(const CPoint (&corners)[4]);
     void SetPolarity(int polarity) { code.Polarity = polarity; }
