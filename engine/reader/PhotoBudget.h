@@ -17,10 +17,10 @@
 // quiet ground (DotSurvey.h), every pass the search plans (some sixty at most,
 // each over at most the region: its last passes, scratches taken out along
 // sixteen directions and the ground levelled, read marks under glare and
-// faint etched squares); on busy ground, passes covering the region eight
+// faint etched squares); on busy ground, passes covering the region four
 // times (every rendered mark the search reads on busy ground came within
-// four; half the photographs nothing read that showed dots of one colour were
-// busy). Where it saw dots of both colours alike, none: a printed symbol bent
+// four, nearly all within one; half the photographs nothing read that showed
+// dots of one colour were busy). Where it saw dots of both colours alike, none: a printed symbol bent
 // or seen at an angle shows the corners of its modules standing out in both
 // colours, and the search read none of the rendered photographs that showed
 // them, nor any mark (each of its passes costs two to three times the
@@ -33,7 +33,7 @@
 
 namespace dm::reader {
 
-constexpr long long kBusyMarkSearchCover = 8;     // one colour on busy ground
+constexpr long long kBusyMarkSearchCover = 4;     // one colour on busy ground
 constexpr double kChainFactor = 2.5;
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
