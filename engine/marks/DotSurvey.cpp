@@ -49,6 +49,11 @@ bool QuietPicture(const SurveyWork& work)
     return work.tiles > 0 && 2 * work.busyTiles < work.tiles;
 }
 
+bool FaintPicture(const SurveyWork& work)
+{
+    return work.tiles > 0 && 6 * work.busyTiles < work.tiles;
+}
+
 void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& work, std::vector<DotCluster>& out)
 {
     out.clear();

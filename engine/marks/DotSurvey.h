@@ -45,4 +45,11 @@ void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& wo
 // scene without a symbol would pay for it on every read.
 bool QuietPicture(const SurveyWork& work);
 
+// Whether the last survey saw nothing stand out strongly: fewer than a sixth
+// of its tiles busy. A faint mark the survey shows no dots of has been read
+// by redrawing dots on a lattice only in such pictures (at most 8 % of the
+// tiles busy); a printed symbol the detector could not read, bent or seen at
+// an angle, makes a third of the tiles and more busy.
+bool FaintPicture(const SurveyWork& work);
+
 }  // namespace dorvane::marks

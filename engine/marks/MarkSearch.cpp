@@ -34,12 +34,13 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     // glare do not reach the copy; the stronger dots, then the fainter. Over
     // the whole region (a cluster's box may cut off a symbol's edge, where
     // glare flattens the dots), in each polarity a cluster showed, or in both
-    // when a quiet picture showed none (dots too faint for the survey).
+    // when a faint picture showed none (dots too faint for the survey).
     const bool quiet = QuietPicture(survey);
+    const bool faint = FaintPicture(survey);
     for (const bool dark : {true, false}) {
         const bool shown = std::any_of(clusters.begin(), clusters.end(),
                                        [&](const DotCluster& c) { return c.darkMarks == dark; });
-        if (!shown && !(clusters.empty() && quiet))
+        if (!shown && !(clusters.empty() && faint))
             continue;
         for (const int contrast : {12, 8}) {
             MarkPass lattice{roi, {}, dark};

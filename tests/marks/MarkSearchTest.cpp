@@ -97,3 +97,35 @@ TEST(MarkSearch, DotsOfBothColoursAlikeAreNoMark)
     EXPECT_NE(clusters[0].darkMarks, clusters[1].darkMarks);
     EXPECT_TRUE(Search(mostlyDark).oneColour);
 }
+
+TEST(MarkSearch, DotsAreLookedForWithoutTheSurveyOnlyWhereNothingStandsOut)
+{
+    // Flat ground: a faint mark may hide there, too faint for the survey's
+    // dots; the search redraws dots on a lattice as well as closing faintly.
+    const GreyImage flat(320, 240, 128);
+    // The same with large sharp blocks over a third of it (a printed symbol
+    // the detector missed): still quiet, but with strong edges the lattice
+    // passes are left out, the faint closing passes kept.
+    GreyImage strong(320, 240, 128);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 110; ++x)
+            strong.At(x, y) = ((x / 24 + y / 24) % 2) ? 30.0f : 220.0f;
+    for (const GreyImage* image : {&flat, static_cast<const GreyImage*>(&strong)}) {
+        const PixelBuffer bytes = PackPixels(*image, 8, RowOrder::TopDown);
+        mk::SurveyWork work;
+        std::vector<mk::DotCluster> clusters;
+        mk::SurveyDots({bytes.bytes.data(), bytes.width, bytes.height, bytes.stride},
+                       {0, 0, bytes.width, bytes.height}, work, clusters);
+        EXPECT_TRUE(clusters.empty());
+        EXPECT_TRUE(mk::QuietPicture(work));
+        EXPECT_EQ(mk::FaintPicture(work), image == &flat);
+    }
+    auto planned = [](const GreyImage& image) {
+        const PixelBuffer bytes = PackPixels(image, 8, RowOrder::TopDown);
+        mk::MarkSearch search;
+        search.Start({bytes.bytes.data(), bytes.width, bytes.height, bytes.stride}, {0, 0, bytes.width, bytes.height});
+        return search.PassCount();
+    };
+    EXPECT_GT(planned(strong), 0);
+    EXPECT_GT(planned(flat), planned(strong));
+}
