@@ -7,7 +7,8 @@
 // scan took (processor time: on a loaded machine a wall-clock budget loses
 // reads that the same work makes on an idle one; a multiple: a slow machine or
 // a sanitized build makes the same reads). Every read it made after the
-// detector on the rendered classes came within 2.4 times the scan.
+// detector on the rendered classes came within 2.4 times the scan, six of
+// them beyond twice; three times leaves room for a scan measured short.
 //
 // The mark search's budget is counted in the pixels its passes cover, so that
 // it makes the same reads on any machine and in any run (a time budget lost
@@ -34,7 +35,7 @@
 namespace dm::reader {
 
 constexpr long long kBusyMarkSearchCover = 4;     // one colour on busy ground
-constexpr double kChainFactor = 2.5;
+constexpr double kChainFactor = 3.0;
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
 constexpr double kChainFloorMs = 0.5;
