@@ -46,6 +46,8 @@ public:
     bool DotsOfOneColour() const;
     // Whether the survey found the picture quiet (DotSurvey.h).
     bool QuietGround() const { return QuietPicture(survey); }
+    // Whether it found the picture faint (DotSurvey.h).
+    bool FaintGround() const { return FaintPicture(survey); }
 
     // Runs the next pass into `work`, the detector given `options` (its
     // region and polarity are the pass's). The symbols' coordinates are the

@@ -15,13 +15,16 @@
 // reads near its edge from run to run): a pass costs about what the
 // detector's scan of as many pixels costs. Where the survey saw dots of one
 // colour (glare and pores add a few of the other: at most a tenth) or none on
-// quiet ground (DotSurvey.h), every pass the search plans (some sixty at most,
+// faint ground (DotSurvey.h), every pass the search plans (some sixty at most,
 // each over at most the region: its last passes, scratches taken out along
 // sixteen directions and the ground levelled, read marks under glare and
-// faint etched squares); on busy ground, passes covering the region four
-// times (every rendered mark the search reads on busy ground came within
-// four, nearly all within one; half the photographs nothing read that showed
-// dots of one colour were busy). Where it saw dots of both colours alike, none: a printed symbol bent
+// faint etched squares; every rendered mark read after more than four covers
+// of the region lay on ground with at most 1 % of the survey's tiles busy);
+// elsewhere, passes covering the region eight times (the rendered marks the
+// search reads where a sixth of the tiles or more are busy came within three
+// covers but a high-contrast ink-jet mark within six; printed photographs the
+// detector missed, with a third to half of their tiles busy, showed dots of
+// one colour and ran all sixty passes, fifty covers). Where it saw dots of both colours alike, none: a printed symbol bent
 // or seen at an angle shows the corners of its modules standing out in both
 // colours, and the search read none of the rendered photographs that showed
 // them, nor any mark (each of its passes costs two to three times the
@@ -34,17 +37,17 @@
 
 namespace dm::reader {
 
-constexpr long long kBusyMarkSearchCover = 4;     // one colour on busy ground
+constexpr long long kBusyMarkSearchCover = 8;     // one colour, ground not faint
 constexpr double kChainFactor = 3.0;
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
 constexpr double kChainFloorMs = 0.5;
 
-inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour, bool quiet)
+inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour, bool faint)
 {
     if (!dotsOfOneColour)
         return 0;
-    return quiet ? std::numeric_limits<long long>::max() : kBusyMarkSearchCover * regionPixels;
+    return faint ? std::numeric_limits<long long>::max() : kBusyMarkSearchCover * regionPixels;
 }
 
 inline double ChainBudgetMs(double scanMs)

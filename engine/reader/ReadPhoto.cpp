@@ -358,7 +358,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     if (read == 0 && outcome.found == 0 && !outcome.timedOut && !limit.Expired() && view.pixels) {
         markSearch.Start(view, roi);
         const long long pixelBudget =
-            MarkSearchPixels(PixelsIn(roi), markSearch.DotsOfOneColour(), markSearch.QuietGround());
+            MarkSearchPixels(PixelsIn(roi), markSearch.DotsOfOneColour(), markSearch.FaintGround());
         det::DetectorOptions marks = options;
         marks.sink = nullptr;
         while (read == 0 && !limit.Expired() && markSearch.PixelsSearched() < pixelBudget) {
