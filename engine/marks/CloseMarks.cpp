@@ -147,7 +147,8 @@ void ClearScratches(std::uint8_t* pixels, int width, int rows, std::vector<std::
 }  // namespace
 
 bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping& shaping, bool darkMarks,
-                 std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch, PreparedRegion* prepared)
+                 std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch, PreparedRegion* prepared,
+                 CRect* part)
 {
     const int w = roi.right - roi.left, h = roi.bottom - roi.top;
     if (w < 1 || h < 1 || !view.pixels || roi.left < 0 || roi.top < 0 || roi.right > view.width ||
@@ -205,11 +206,16 @@ bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping
     if (shaping.latticeContrast > 0) {
         LatticeWork lattice;
         std::vector<std::uint8_t> drawn;
-        if (!RedrawLattice(out.data(), w, h, darkMarks, shaping.latticeContrast, drawn, lattice))
+        LatticeCut cut;
+        if (!RedrawLattice(out.data(), w, h, darkMarks, shaping.latticeContrast, drawn, lattice, part ? &cut : nullptr))
             return false;
         out.swap(drawn);
+        if (part)   // the view's rows run upward
+            *part = {roi.left + cut.left, roi.bottom - cut.bottom, roi.left + cut.right, roi.bottom - cut.top};
         return true;
     }
+    if (part)
+        *part = roi;
     spread(true, shaping.window);
     if (!shaping.growOnly)
         spread(false, shaping.window);

@@ -73,9 +73,11 @@ struct PreparedRegion {
 // region's size, top row first. `scratch` is working storage; `prepared`
 // (optional) keeps the region before the spreading for a next call on the
 // same view. False when the region does not lie in the view or the window is
-// empty, or when a lattice was asked for and the dots share none.
+// empty, or when a lattice was asked for and the dots share none. With
+// `part`, a redrawn lattice is cut to the symbol and its quiet zone (the rest
+// is ground): `out` then holds `part` (view coordinates) of the region.
 bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping& shaping, bool darkMarks,
                  std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch,
-                 PreparedRegion* prepared = nullptr);
+                 PreparedRegion* prepared = nullptr, CRect* part = nullptr);
 
 }  // namespace dorvane::marks

@@ -113,15 +113,16 @@ bool MarkSearch::Next(const detector::DetectorOptions& options, detector::Detect
         const MarkPass& pass = passes[next++];
         searched += static_cast<long long>(std::max(0, pass.region.right - pass.region.left)) *
                     std::max(0, pass.region.bottom - pass.region.top);
-        if (!CloseRegion(view, pass.region, pass.shaping, pass.darkMarks, closed, scratch, &prepared))
+        CRect part;
+        if (!CloseRegion(view, pass.region, pass.shaping, pass.darkMarks, closed, scratch, &prepared, &part))
             continue;
-        const int w = pass.region.right - pass.region.left, h = pass.region.bottom - pass.region.top;
+        const int w = part.right - part.left, h = part.bottom - part.top;
         detector::DetectorOptions o = options;
         o.roi = {0, 0, 0, 0};
         o.darkOnLight = pass.darkMarks;
         o.lightOnDark = !pass.darkMarks;
         outcome = detector::DetectSymbols(detector::GreyView{closed.data(), w, h, w}, o, work);
-        origin = {pass.region.left, pass.region.top};
+        origin = {part.left, part.top};
         located.assign(work.begin(), work.end());
         for (detector::LocatedSymbol& s : located) {
             detector::GridChoice picture;
