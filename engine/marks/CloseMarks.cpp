@@ -148,7 +148,7 @@ void ClearScratches(std::uint8_t* pixels, int width, int rows, std::vector<std::
 
 bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping& shaping, bool darkMarks,
                  std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch, PreparedRegion* prepared,
-                 CRect* part)
+                 ShapedPart* part)
 {
     const int w = roi.right - roi.left, h = roi.bottom - roi.top;
     if (w < 1 || h < 1 || !view.pixels || roi.left < 0 || roi.top < 0 || roi.right > view.width ||
@@ -211,11 +211,11 @@ bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping
             return false;
         out.swap(drawn);
         if (part)   // the view's rows run upward
-            *part = {roi.left + cut.left, roi.bottom - cut.bottom, roi.left + cut.right, roi.bottom - cut.top};
+            *part = {{roi.left + cut.left, roi.bottom - cut.bottom, roi.left + cut.right, roi.bottom - cut.top}, cut.pitch};
         return true;
     }
     if (part)
-        *part = roi;
+        *part = {roi, 0};
     spread(true, shaping.window);
     if (!shaping.growOnly)
         spread(false, shaping.window);

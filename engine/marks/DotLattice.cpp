@@ -300,10 +300,10 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
     // The part of the picture drawn: all of it, or (`cut`) the cells and a
     // quiet zone of a few modules around them.
     const int margin = cut ? static_cast<int>(std::ceil(kCutModules * std::sqrt(std::abs(fdet)))) + 4 : 0;
-    LatticeCut part{0, 0, width, rows};
+    LatticeCut part{0, 0, width, rows, std::sqrt(std::abs(fdet))};
     if (cut) {
         part = {within(std::floor(minX), -margin, width), within(std::floor(minY), -margin, rows),
-                within(std::ceil(maxX), margin, width), within(std::ceil(maxY), margin, rows)};
+                within(std::ceil(maxX), margin, width), within(std::ceil(maxY), margin, rows), part.pitch};
         part.right = std::max(part.right, part.left + 1);
         part.bottom = std::max(part.bottom, part.top + 1);
         *cut = part;

@@ -24,6 +24,7 @@ struct LatticeWork {
 // to bottom - 1.
 struct LatticeCut {
     int left = 0, top = 0, right = 0, bottom = 0;
+    double pitch = 0;   // the fitted lattice's, pixels per module
 };
 
 // The dots of `pixels` (width x rows, top row first), darker (`darkMarks`) or
