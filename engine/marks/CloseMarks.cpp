@@ -83,6 +83,10 @@ void BoxMeans(const std::uint8_t* pixels, int width, int rows, int radius, std::
         }
     }
     const unsigned side = 2 * static_cast<unsigned>(radius) + 1, area = side * side;
+    // The rounded mean without a division per pixel: n / area is
+    // (n * reciprocal) >> 40, exact while n * area stays below 2^40, as it
+    // does for every square of up to 255 pixels a side (n at most 255.5 area).
+    const std::uint64_t reciprocal = (std::uint64_t{1} << 40) / area + 1;
     down.assign(w, 0);
     for (int t = -radius; t <= radius; ++t) {
         const std::uint16_t* r = across.data() + static_cast<size_t>(std::clamp(t, 0, rows - 1)) * w;
@@ -92,7 +96,7 @@ void BoxMeans(const std::uint8_t* pixels, int width, int rows, int radius, std::
     for (int y = 0; y < rows; ++y) {
         std::uint8_t* to = means.data() + static_cast<size_t>(y) * w;
         for (size_t x = 0; x < w; ++x)
-            to[x] = static_cast<std::uint8_t>((down[x] + area / 2) / area);
+            to[x] = static_cast<std::uint8_t>(((down[x] + area / 2) * reciprocal) >> 40);
         const std::uint16_t* in = across.data() + static_cast<size_t>(std::min(y + radius + 1, rows - 1)) * w;
         const std::uint16_t* out = across.data() + static_cast<size_t>(std::max(y - radius, 0)) * w;
         for (size_t x = 0; x < w; ++x)

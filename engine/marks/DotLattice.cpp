@@ -77,14 +77,17 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
             to[x] = static_cast<std::uint16_t>(p[x - 1] + p[x] + p[x + 1]);
         to[width - 1] = static_cast<std::uint16_t>(p[width - 2] + 2 * p[width - 1]);
     }
+    // In 16 bits (nine pixels and the rounding stay below 2300), the dark
+    // marks' levels turned over (255 - m is 255 ^ m).
+    const std::uint8_t flip = darkMarks ? 255 : 0;
     for (int y = 0; y < rows; ++y) {
         const std::uint16_t* above = work.across.data() + static_cast<size_t>(std::max(y - 1, 0)) * w;
         const std::uint16_t* here = work.across.data() + static_cast<size_t>(y) * w;
         const std::uint16_t* below = work.across.data() + static_cast<size_t>(std::min(y + 1, rows - 1)) * w;
         std::uint8_t* to = work.smooth.data() + static_cast<size_t>(y) * w;
         for (int x = 0; x < width; ++x) {
-            const int mean = (above[x] + here[x] + below[x] + 4) / 9;
-            to[x] = static_cast<std::uint8_t>(darkMarks ? 255 - mean : mean);
+            const std::uint16_t sum = static_cast<std::uint16_t>(above[x] + here[x] + below[x] + 4);
+            to[x] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(sum / 9) ^ flip);
         }
     }
     // Dots: inkier by `contrast` than all eight points of a ring of radius
@@ -314,21 +317,26 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
     const std::uint8_t ink = darkMarks ? 40 : 215, ground = darkMarks ? 215 : 40;
     const size_t partWidth = static_cast<size_t>(part.right - part.left);
     out.assign(partWidth * static_cast<size_t>(part.bottom - part.top), ground);
-    // The nearest whole step: the floor of v + 0.5, without a call (beyond
-    // the lattice's few hundred cells every value is off it alike).
-    auto nearestStep = [](double v) {
-        v = std::clamp(v + 0.5, -1e6, 1e6);
-        const int t = static_cast<int>(v);
-        return t - (t > v ? 1 : 0);
+    // The nearest whole step, counted from the first cell: the floor of
+    // v + 0.5 as the truncation of a positive number, without a call or a
+    // branch (beyond the lattice's few hundred cells every value is off it
+    // alike).
+    constexpr double kOffset = 1 << 20;
+    auto nearestStep = [](double v, int first) {
+        return static_cast<int>(std::min(std::max(v + (0.5 + kOffset), 0.0), 2 * kOffset)) - (first + static_cast<int>(kOffset));
     };
+    // The cell coordinates are linear along a row: a start and a step.
+    const double inverse = 1 / fdet;
+    const double stepA = f.by * inverse, stepB = -f.ay * inverse;
     for (int y = std::max(inkTop, part.top); y < std::min(inkBottom, part.bottom); ++y) {
         std::uint8_t* to = out.data() + static_cast<size_t>(y - part.top) * partWidth - static_cast<size_t>(part.left);
+        const double dy = y + 0.5 - f.oy, dx0 = 0.5 - f.ox;
+        const double startA = (dx0 * f.by - dy * f.bx) * inverse, startB = (f.ax * dy - f.ay * dx0) * inverse;
         for (int x = std::max(inkLeft, part.left); x < std::min(inkRight, part.right); ++x) {
-            const double dx = x + 0.5 - f.ox, dy = y + 0.5 - f.oy;
-            const int a = nearestStep((dx * f.by - dy * f.bx) / fdet) - c0;
-            const int b = nearestStep((f.ax * dy - f.ay * dx) / fdet) - r0;
-            if (a >= 0 && a < cols && b >= 0 && b < cellRows &&
-                work.cells[static_cast<size_t>(b) * static_cast<size_t>(cols) + static_cast<size_t>(a)])
+            const unsigned a = static_cast<unsigned>(nearestStep(startA + x * stepA, c0));
+            const unsigned b = static_cast<unsigned>(nearestStep(startB + x * stepB, r0));
+            if (a < static_cast<unsigned>(cols) && b < static_cast<unsigned>(cellRows) &&
+                work.cells[static_cast<size_t>(b) * static_cast<size_t>(cols) + a])
                 to[x] = ink;
         }
     }
