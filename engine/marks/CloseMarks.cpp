@@ -70,16 +70,24 @@ void BoxMeans(const std::uint8_t* pixels, int width, int rows, int radius, std::
     const size_t w = static_cast<size_t>(width);
     across.resize(w * static_cast<size_t>(rows));
     means.resize(w * static_cast<size_t>(rows));
+    // Each row with its ends repeated `radius` pixels beyond them (and one
+    // more on the right, read but not counted), so that the running sum
+    // needs no bounds.
+    const size_t r = static_cast<size_t>(radius);
+    std::vector<std::uint8_t> padded(w + 2 * r + 1);
     for (int y = 0; y < rows; ++y) {
         const std::uint8_t* p = pixels + static_cast<size_t>(y) * w;
+        std::fill(padded.begin(), padded.begin() + static_cast<std::ptrdiff_t>(r), p[0]);
+        std::memcpy(padded.data() + r, p, w);
+        std::fill(padded.begin() + static_cast<std::ptrdiff_t>(r + w), padded.end(), p[w - 1]);
         std::uint16_t* to = across.data() + static_cast<size_t>(y) * w;
         unsigned sum = 0;
-        for (int t = -radius; t <= radius; ++t)
-            sum += p[std::clamp(t, 0, width - 1)];
-        for (int x = 0; x < width; ++x) {
+        for (size_t t = 0; t <= 2 * r; ++t)
+            sum += padded[t];
+        for (size_t x = 0; x < w; ++x) {
             to[x] = static_cast<std::uint16_t>(sum);
-            sum += p[std::min(x + radius + 1, width - 1)];
-            sum -= p[std::max(x - radius, 0)];
+            sum += padded[x + 2 * r + 1];
+            sum -= padded[x];
         }
     }
     const unsigned side = 2 * static_cast<unsigned>(radius) + 1, area = side * side;
@@ -225,8 +233,12 @@ bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping
         spread(false, shaping.window);
     if (shaping.flattenRadius > 0) {
         BoxMeans(out.data(), w, h, std::min(shaping.flattenRadius, 127), means, across, down);
+        // Through pointers that do not alias, so that the loop is vectorised.
+        std::uint8_t* __restrict to = out.data();
+        const std::uint8_t* __restrict mean = means.data();
+        const int gain = shaping.flattenGain;
         for (size_t i = 0; i < out.size(); ++i)
-            out[i] = static_cast<std::uint8_t>(std::clamp(128 + shaping.flattenGain * (out[i] - means[i]), 0, 255));
+            to[i] = static_cast<std::uint8_t>(std::clamp(128 + gain * (to[i] - mean[i]), 0, 255));
     }
     return true;
 }
