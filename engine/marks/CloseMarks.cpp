@@ -92,9 +92,13 @@ void BoxMeans(const std::uint8_t* pixels, int width, int rows, int radius, std::
     }
     const unsigned side = 2 * static_cast<unsigned>(radius) + 1, area = side * side;
     // The rounded mean without a division per pixel: n / area is
-    // (n * reciprocal) >> 40, exact while n * area stays below 2^40, as it
-    // does for every square of up to 255 pixels a side (n at most 255.5 area).
-    const std::uint64_t reciprocal = (std::uint64_t{1} << 40) / area + 1;
+    // (n * reciprocal) >> shift, exact while n * area stays below
+    // 2^shift (n is at most 255.5 area), the reciprocal in 32 bits so that
+    // the product is one the processor widens four at a time.
+    int shift = 0;
+    while (shift < 63 && (std::uint64_t{1} << shift) <= 256ull * area * area)
+        ++shift;
+    const std::uint32_t reciprocal = static_cast<std::uint32_t>((std::uint64_t{1} << shift) / area + 1);
     down.assign(w, 0);
     for (int t = -radius; t <= radius; ++t) {
         const std::uint16_t* r = across.data() + static_cast<size_t>(std::clamp(t, 0, rows - 1)) * w;
@@ -104,7 +108,7 @@ void BoxMeans(const std::uint8_t* pixels, int width, int rows, int radius, std::
     for (int y = 0; y < rows; ++y) {
         std::uint8_t* to = means.data() + static_cast<size_t>(y) * w;
         for (size_t x = 0; x < w; ++x)
-            to[x] = static_cast<std::uint8_t>(((down[x] + area / 2) * reciprocal) >> 40);
+            to[x] = static_cast<std::uint8_t>((std::uint64_t{down[x] + area / 2} * reciprocal) >> shift);
         const std::uint16_t* in = across.data() + static_cast<size_t>(std::min(y + radius + 1, rows - 1)) * w;
         const std::uint16_t* out = across.data() + static_cast<size_t>(std::max(y - radius, 0)) * w;
         for (size_t x = 0; x < w; ++x)
@@ -237,7 +241,8 @@ bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping
         std::uint8_t* __restrict to = out.data();
         const std::uint8_t* __restrict mean = means.data();
         const int gain = shaping.flattenGain;
-        for (size_t i = 0; i < out.size(); ++i)
+        const size_t n = out.size();
+        for (size_t i = 0; i < n; ++i)
             to[i] = static_cast<std::uint8_t>(std::clamp(128 + gain * (to[i] - mean[i]), 0, 255));
     }
     return true;
