@@ -136,18 +136,23 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
         int x = 5;
 #if defined(__SSE2__)
         // Sixteen pixels at a time, a pixel is looked at only when it is
-        // inkier by the contrast than both of its neighbours at the same
-        // distance along the row, for some radius: the ring's first test.
+        // inkier by the contrast than the four points of a ring on the row
+        // and the column through it, for some radius: the ring's first tests.
         const __m128i least = _mm_set1_epi8(static_cast<char>(std::clamp(contrast, 0, 255)));
+        // v - q, 0 where q is inkier than v.
+        auto above = [&](const __m128i& v, const std::uint8_t* q) {
+            return _mm_subs_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+        };
         for (; x + 16 <= width - 5; x += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const std::uint8_t* at = row + x;
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
             __m128i any = _mm_setzero_si128();
             for (const int r : {2, 3, 5}) {
-                // v - q, 0 where q is inkier: at least the contrast when its max with it is itself.
-                const __m128i before = _mm_subs_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - r)));
-                const __m128i after = _mm_subs_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + r)));
-                const __m128i both = _mm_min_epu8(before, after);
-                any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_max_epu8(both, least), both));
+                const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(r) * width;
+                const __m128i all = _mm_min_epu8(_mm_min_epu8(above(v, at - r), above(v, at + r)),
+                                                 _mm_min_epu8(above(v, at - down), above(v, at + down)));
+                // At least the contrast where its max with the contrast is itself.
+                any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_max_epu8(all, least), all));
             }
             unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(any));
             while (candidates != 0) {
