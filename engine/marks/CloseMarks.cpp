@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "DotLattice.h"
 
 namespace dorvane::marks {
@@ -107,7 +111,27 @@ void BoxMeans(const std::uint8_t* pixels, int width, int rows, int radius, std::
     }
     for (int y = 0; y < rows; ++y) {
         std::uint8_t* to = means.data() + static_cast<size_t>(y) * w;
-        for (size_t x = 0; x < w; ++x)
+        size_t x = 0;
+#if defined(__SSE2__)
+        // Sixteen at a time: the products of the even and of the odd 32-bit
+        // lanes in 64 bits, shifted, joined and packed to bytes (a mean is
+        // at most 255).
+        const __m128i half = _mm_set1_epi32(static_cast<int>(area / 2));
+        const __m128i factor = _mm_set1_epi32(static_cast<int>(reciprocal));
+        const __m128i count = _mm_cvtsi32_si128(shift);
+        auto fourMeans = [&](size_t at) {
+            const __m128i n = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(down.data() + at)), half);
+            const __m128i even = _mm_srl_epi64(_mm_mul_epu32(n, factor), count);
+            const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(n, 32), factor), count);
+            return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+        };
+        for (; x + 16 <= w; x += 16) {
+            const __m128i low = _mm_packs_epi32(fourMeans(x), fourMeans(x + 4));
+            const __m128i high = _mm_packs_epi32(fourMeans(x + 8), fourMeans(x + 12));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; x < w; ++x)
             to[x] = static_cast<std::uint8_t>((std::uint64_t{down[x] + area / 2} * reciprocal) >> shift);
         const std::uint16_t* in = across.data() + static_cast<size_t>(std::min(y + radius + 1, rows - 1)) * w;
         const std::uint16_t* out = across.data() + static_cast<size_t>(std::max(y - radius, 0)) * w;
