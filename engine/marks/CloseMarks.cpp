@@ -186,6 +186,22 @@ void ClearScratches(std::uint8_t* pixels, int width, int rows, std::vector<std::
 
 }  // namespace
 
+void LevelGround(std::vector<std::uint8_t>& pixels, int width, int rows, int radius, int gain)
+{
+    if (width < 1 || rows < 1 || radius < 1 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(rows))
+        return;
+    std::vector<std::uint8_t> means;
+    std::vector<std::uint16_t> across;
+    std::vector<std::uint32_t> down;
+    BoxMeans(pixels.data(), width, rows, std::min(radius, 127), means, across, down);
+    // Through pointers that do not alias, so that the loop is vectorised.
+    std::uint8_t* __restrict to = pixels.data();
+    const std::uint8_t* __restrict mean = means.data();
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(rows);
+    for (size_t i = 0; i < n; ++i)
+        to[i] = static_cast<std::uint8_t>(std::clamp(128 + gain * (to[i] - mean[i]), 0, 255));
+}
+
 bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping& shaping, bool darkMarks,
                  std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch, PreparedRegion* prepared,
                  ShapedPart* part)
@@ -259,16 +275,8 @@ bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping
     spread(true, shaping.window);
     if (!shaping.growOnly)
         spread(false, shaping.window);
-    if (shaping.flattenRadius > 0) {
-        BoxMeans(out.data(), w, h, std::min(shaping.flattenRadius, 127), means, across, down);
-        // Through pointers that do not alias, so that the loop is vectorised.
-        std::uint8_t* __restrict to = out.data();
-        const std::uint8_t* __restrict mean = means.data();
-        const int gain = shaping.flattenGain;
-        const size_t n = out.size();
-        for (size_t i = 0; i < n; ++i)
-            to[i] = static_cast<std::uint8_t>(std::clamp(128 + gain * (to[i] - mean[i]), 0, 255));
-    }
+    if (shaping.flattenRadius > 0)
+        LevelGround(out, w, h, shaping.flattenRadius, shaping.flattenGain);
     return true;
 }
 

@@ -86,4 +86,10 @@ bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping
                  std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch,
                  PreparedRegion* prepared = nullptr, ShapedPart* part = nullptr);
 
+// The ground levelled over `pixels` (width x rows, top row first) in place,
+// as CloseRegion's last step does for Shaping::flattenRadius and
+// flattenGain: a closed copy kept from an earlier pass levelled without
+// closing it again.
+void LevelGround(std::vector<std::uint8_t>& pixels, int width, int rows, int radius, int gain);
+
 }  // namespace dorvane::marks

@@ -14,6 +14,11 @@ constexpr int kOtherColourShare = 10;
 // The least module the detector looks for on a redrawn lattice, as a share
 // of its pitch.
 constexpr double kLatticeModuleShare = 0.5;
+// The faint passes of a quiet picture: two windows in both polarities.
+constexpr size_t kFaintPasses = 4;
+// The closed copies kept for the ground-levelled round at most (bytes): a
+// larger region closes again.
+constexpr size_t kKeptBytes = size_t{16} << 20;
 
 }  // namespace
 
@@ -21,6 +26,8 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
 {
     view = v;
     passes.clear();
+    kept.clear();
+    keptBytes = 0;
     next = 0;
     searched = 0;
     prepared.valid = false;
@@ -76,6 +83,7 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     // one turns a symbol's own dense corners grey). Before the closings'
     // further rounds: four passes, which read more marks than any four of
     // those.
+    static_assert(kFaintPasses == 4);
     if (quiet)
         for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}})
             for (const bool dark : {true, false}) {
@@ -91,13 +99,22 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
         again.shaping.clearLines = true;
     passes.insert(passes.end(), cleared.begin(), cleared.end());
     // Glare, shading and faint dots: all of them once more with the ground
-    // levelled over a few modules and the contrast raised.
-    for (const std::vector<MarkPass>* round : {&closings, &cleared})
-        for (MarkPass again : *round) {
+    // levelled over a few modules and the contrast raised; each closes as
+    // its pass of the earlier rounds did, whose closed copy is kept.
+    const size_t firstCleared = passes.size() - cleared.size();
+    const size_t firstClosing = firstCleared - closings.size() - (quiet ? kFaintPasses : 0);
+    for (const size_t from : {firstClosing, firstCleared}) {
+        const size_t count = from == firstClosing ? closings.size() : cleared.size();
+        for (size_t i = from; i < from + count; ++i) {
+            passes[i].keepClosed = true;
+            MarkPass again = passes[i];
+            again.keepClosed = false;
+            again.closedFrom = static_cast<int>(i);
             again.shaping.flattenRadius = kFlattenRadius;
             again.shaping.flattenGain = kFlattenGain;
             passes.push_back(again);
         }
+    }
     // Scratches across dots: the passes without thin lines once more, long
     // straight lines of any width taken out first, the ground levelled.
     for (MarkPass again : cleared) {
@@ -126,8 +143,23 @@ bool MarkSearch::Next(const detector::DetectorOptions& options, detector::Detect
         searched += static_cast<long long>(std::max(0, pass.region.right - pass.region.left)) *
                     std::max(0, pass.region.bottom - pass.region.top);
         ShapedPart part;
-        if (!CloseRegion(view, pass.region, pass.shaping, pass.darkMarks, closed, scratch, &prepared, &part))
+        std::vector<std::uint8_t>* earlier =
+            pass.closedFrom >= 0 && static_cast<size_t>(pass.closedFrom) < kept.size() ? &kept[static_cast<size_t>(pass.closedFrom)] : nullptr;
+        if (earlier && !earlier->empty()) {
+            // The same closing as that pass's, levelled: the copy is used once.
+            closed.swap(*earlier);
+            keptBytes -= closed.size();
+            std::vector<std::uint8_t>().swap(*earlier);
+            part.region = pass.region;
+            LevelGround(closed, pass.region.right - pass.region.left, pass.region.bottom - pass.region.top,
+                        pass.shaping.flattenRadius, pass.shaping.flattenGain);
+        } else if (!CloseRegion(view, pass.region, pass.shaping, pass.darkMarks, closed, scratch, &prepared, &part)) {
             continue;
+        } else if (pass.keepClosed && keptBytes + closed.size() <= kKeptBytes) {
+            kept.resize(passes.size());
+            kept[next - 1] = closed;
+            keptBytes += closed.size();
+        }
         const int w = part.region.right - part.region.left, h = part.region.bottom - part.region.top;
         detector::DetectorOptions o = options;
         o.roi = {0, 0, 0, 0};
