@@ -14,8 +14,6 @@ constexpr int kOtherColourShare = 10;
 // The least module the detector looks for on a redrawn lattice, as a share
 // of its pitch.
 constexpr double kLatticeModuleShare = 0.5;
-// The faint passes of a quiet picture: two windows in both polarities.
-constexpr size_t kFaintPasses = 4;
 // The closed copies kept for the ground-levelled round at most (bytes): a
 // larger region closes again.
 constexpr size_t kKeptBytes = size_t{16} << 20;
@@ -75,6 +73,7 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
         if (c.darkMarks == marksDark)
             for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}, CloseWindow{2, 1}, CloseWindow{2, 2}, CloseWindow{3, 2}})
                 closings.push_back({c.region, {window, true, false}, c.darkMarks});
+    const size_t firstClosing = passes.size();
     passes.insert(passes.end(), closings.begin(), closings.end());
     // A faint mark whose modules nearly touch (etched squares of 20 levels)
     // shows the survey no dots, or only a few: in a quiet picture, the whole
@@ -83,7 +82,6 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     // one turns a symbol's own dense corners grey). Before the closings'
     // further rounds: four passes, which read more marks than any four of
     // those.
-    static_assert(kFaintPasses == 4);
     if (quiet)
         for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}})
             for (const bool dark : {true, false}) {
@@ -97,15 +95,13 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     std::vector<MarkPass> cleared = closings;
     for (MarkPass& again : cleared)
         again.shaping.clearLines = true;
+    const size_t firstCleared = passes.size();
     passes.insert(passes.end(), cleared.begin(), cleared.end());
     // Glare, shading and faint dots: all of them once more with the ground
     // levelled over a few modules and the contrast raised; each closes as
     // its pass of the earlier rounds did, whose closed copy is kept.
-    const size_t firstCleared = passes.size() - cleared.size();
-    const size_t firstClosing = firstCleared - closings.size() - (quiet ? kFaintPasses : 0);
     for (const size_t from : {firstClosing, firstCleared}) {
-        const size_t count = from == firstClosing ? closings.size() : cleared.size();
-        for (size_t i = from; i < from + count; ++i) {
+        for (size_t i = from; i < from + closings.size(); ++i) {
             passes[i].keepClosed = true;
             MarkPass again = passes[i];
             again.keepClosed = false;
