@@ -328,13 +328,15 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
     // alike).
     constexpr double kOffset = 1 << 20;
     auto nearestStep = [](double v, int first) {
-        return static_cast<int>(std::min(std::max(v + (0.5 + kOffset), 0.0), 2 * kOffset)) - (first + static_cast<int>(kOffset));
+        const double shifted = v + (0.5 + kOffset);
+        const double within = shifted > 0 ? (shifted < 2 * kOffset ? shifted : 2 * kOffset) : 0.0;
+        return static_cast<int>(within) - (first + static_cast<int>(kOffset));
     };
     // The cell coordinates are linear along a row: a start and a step.
     const double inverse = 1 / fdet;
     const double stepA = f.by * inverse, stepB = -f.ay * inverse;
     for (int y = std::max(inkTop, part.top); y < std::min(inkBottom, part.bottom); ++y) {
-        std::uint8_t* to = out.data() + static_cast<size_t>(y - part.top) * partWidth - static_cast<size_t>(part.left);
+        std::uint8_t* to = out.data() + static_cast<size_t>(y - part.top) * partWidth;
         const double dy = y + 0.5 - f.oy, dx0 = 0.5 - f.ox;
         const double startA = (dx0 * f.by - dy * f.bx) * inverse, startB = (f.ax * dy - f.ay * dx0) * inverse;
         for (int x = std::max(inkLeft, part.left); x < std::min(inkRight, part.right); ++x) {
@@ -342,7 +344,7 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
             const unsigned b = static_cast<unsigned>(nearestStep(startB + x * stepB, r0));
             if (a < static_cast<unsigned>(cols) && b < static_cast<unsigned>(cellRows) &&
                 work.cells[static_cast<size_t>(b) * static_cast<size_t>(cols) + a])
-                to[x] = ink;
+                to[x - part.left] = ink;
         }
     }
     return true;
