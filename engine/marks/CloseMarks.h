@@ -68,14 +68,28 @@ struct PreparedRegion {
     std::vector<std::uint8_t> pixels;
 };
 
+// What of the region a shaped copy holds.
+struct ShapedPart {
+    CRect region{};            // view coordinates
+    double modulePitch = 0;    // a redrawn lattice's pitch (pixels); 0: not known
+};
+
 // The region `roi` of `view` (y upward, as a CDib counts), shaped for marks
 // darker than their ground (`darkMarks`) or lighter, into `out`: the
 // region's size, top row first. `scratch` is working storage; `prepared`
 // (optional) keeps the region before the spreading for a next call on the
 // same view. False when the region does not lie in the view or the window is
-// empty, or when a lattice was asked for and the dots share none.
+// empty, or when a lattice was asked for and the dots share none. With
+// `part`, a redrawn lattice is cut to the symbol and its quiet zone (the rest
+// is ground): `out` then holds part->region of the region.
 bool CloseRegion(const detector::GreyView& view, const CRect& roi, const Shaping& shaping, bool darkMarks,
                  std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& scratch,
-                 PreparedRegion* prepared = nullptr);
+                 PreparedRegion* prepared = nullptr, ShapedPart* part = nullptr);
+
+// The ground levelled over `pixels` (width x rows, top row first) in place,
+// as CloseRegion's last step does for Shaping::flattenRadius and
+// flattenGain: a closed copy kept from an earlier pass levelled without
+// closing it again.
+void LevelGround(std::vector<std::uint8_t>& pixels, int width, int rows, int radius, int gain);
 
 }  // namespace dorvane::marks

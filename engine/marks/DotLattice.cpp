@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dorvane::marks {
 
@@ -16,6 +21,9 @@ constexpr int kReach = 24;
 // A neighbour lies on the lattice when its offset is within this share of a
 // pitch of whole steps (the peen's jitter reaches about an eighth).
 constexpr double kSlack = 0.3;
+// A cut copy keeps this many modules of ground around the symbol's cells:
+// its quiet zone, wider than the detector asks for.
+constexpr double kCutModules = 3;
 
 struct Affine {
     double ox = 0, oy = 0, ax = 0, ay = 0, bx = 0, by = 0;   // position = o + col * a + row * b
@@ -51,7 +59,7 @@ bool Solve3(std::array<std::array<double, 3>, 3> m, std::array<double, 3>& r)
 }  // namespace
 
 bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMarks, int contrast,
-                   std::vector<std::uint8_t>& out, LatticeWork& work)
+                   std::vector<std::uint8_t>& out, LatticeWork& work, LatticeCut* cut)
 {
     if (width < 16 || rows < 16)
         return false;
@@ -69,14 +77,17 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
             to[x] = static_cast<std::uint16_t>(p[x - 1] + p[x] + p[x + 1]);
         to[width - 1] = static_cast<std::uint16_t>(p[width - 2] + 2 * p[width - 1]);
     }
+    // In 16 bits (nine pixels and the rounding stay below 2300), the dark
+    // marks' levels turned over (255 - m is 255 ^ m).
+    const std::uint8_t flip = darkMarks ? 255 : 0;
     for (int y = 0; y < rows; ++y) {
         const std::uint16_t* above = work.across.data() + static_cast<size_t>(std::max(y - 1, 0)) * w;
         const std::uint16_t* here = work.across.data() + static_cast<size_t>(y) * w;
         const std::uint16_t* below = work.across.data() + static_cast<size_t>(std::min(y + 1, rows - 1)) * w;
         std::uint8_t* to = work.smooth.data() + static_cast<size_t>(y) * w;
         for (int x = 0; x < width; ++x) {
-            const int mean = (above[x] + here[x] + below[x] + 4) / 9;
-            to[x] = static_cast<std::uint8_t>(darkMarks ? 255 - mean : mean);
+            const std::uint16_t sum = static_cast<std::uint16_t>(above[x] + here[x] + below[x] + 4);
+            to[x] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(sum / 9) ^ flip);
         }
     }
     // Dots: inkier by `contrast` than all eight points of a ring of radius
@@ -85,9 +96,8 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
     // equals in reading order). Most pixels fail the ring's first point.
     work.dots.clear();
     const std::uint8_t* s = work.smooth.data();
-    for (int y = 5; y < rows - 5; ++y)
-        for (int x = 5; x < width - 5; ++x) {
-            const std::uint8_t* p = s + static_cast<size_t>(y) * w + static_cast<size_t>(x);
+    // Whether the pixel at p stands out of a ring and is the peak of its square.
+    auto isDot = [&](const std::uint8_t* p) {
             const int v = *p;
             bool stands = false;
             for (const int r : {2, 3, 5}) {
@@ -105,7 +115,7 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
                 }
             }
             if (!stands)
-                continue;
+                return false;
             bool peak = true;
             for (int dy = -2; dy <= 2 && peak; ++dy)
                 for (int dx = -2; dx <= 2 && peak; ++dx) {
@@ -113,11 +123,47 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
                     const bool before = dy < 0 || (dy == 0 && dx < 0);
                     peak = before ? q < v : q <= v;
                 }
-            if (peak) {
-                work.dots.push_back(x);
-                work.dots.push_back(y);
+            return peak;
+    };
+    auto lookAt = [&](int x, int y) {
+        if (isDot(s + static_cast<size_t>(y) * w + static_cast<size_t>(x))) {
+            work.dots.push_back(x);
+            work.dots.push_back(y);
+        }
+    };
+    for (int y = 5; y < rows - 5; ++y) {
+        const std::uint8_t* row = s + static_cast<size_t>(y) * w;
+        int x = 5;
+#if defined(__SSE2__)
+        // Sixteen pixels at a time, a pixel is looked at only when it is
+        // inkier by the contrast than the four points of a ring on the row
+        // and the column through it, for some radius: the ring's first tests.
+        const __m128i least = _mm_set1_epi8(static_cast<char>(std::clamp(contrast, 0, 255)));
+        // v - q, 0 where q is inkier than v.
+        auto above = [&](const __m128i& v, const std::uint8_t* q) {
+            return _mm_subs_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+        };
+        for (; x + 16 <= width - 5; x += 16) {
+            const std::uint8_t* at = row + x;
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            __m128i any = _mm_setzero_si128();
+            for (const int r : {2, 3, 5}) {
+                const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(r) * width;
+                const __m128i all = _mm_min_epu8(_mm_min_epu8(above(v, at - r), above(v, at + r)),
+                                                 _mm_min_epu8(above(v, at - down), above(v, at + down)));
+                // At least the contrast where its max with the contrast is itself.
+                any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_max_epu8(all, least), all));
+            }
+            unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(any));
+            while (candidates != 0) {
+                lookAt(x + std::countr_zero(candidates), y);
+                candidates &= candidates - 1;
             }
         }
+#endif
+        for (; x < width - 5; ++x)
+            lookAt(x, y);
+    }
     const int n = static_cast<int>(work.dots.size() / 2);
     if (n < kMinDots)
         return false;
@@ -141,10 +187,13 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
     std::vector<double> nearest;
     nearest.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        double best = 1e9;
-        forNeighbours(i, [&](int, int dx, int dy) { best = std::min(best, std::hypot(dx, dy)); });
-        if (best < 1e9)
-            nearest.push_back(best);
+        int best = -1;   // the least squared distance
+        forNeighbours(i, [&](int, int dx, int dy) {
+            const int d = dx * dx + dy * dy;
+            best = best < 0 ? d : std::min(best, d);
+        });
+        if (best >= 0)
+            nearest.push_back(std::sqrt(static_cast<double>(best)));
     }
     if (static_cast<int>(nearest.size()) < kMinDots)
         return false;
@@ -245,18 +294,59 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
         if (group[static_cast<size_t>(i)] == best)
             work.cells[static_cast<size_t>(work.cellOfDot[2 * static_cast<size_t>(i) + 1] - r0) * static_cast<size_t>(cols) +
                        static_cast<size_t>(work.cellOfDot[2 * static_cast<size_t>(i)] - c0)] = 1;
+    // The cells' extent in pixels: the corners of the cell range, half a
+    // cell beyond them; a pixel further out is ground.
+    double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+    for (const double a : {c0 - 0.5, c1 + 0.5})
+        for (const double b : {r0 - 0.5, r1 + 0.5}) {
+            const double px = f.ox + a * f.ax + b * f.bx, py = f.oy + a * f.ay + b * f.by;
+            minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py), maxY = std::max(maxY, py);
+        }
+    auto within = [](double v, int margin, int size) {
+        return static_cast<int>(std::clamp(v + margin, 0.0, static_cast<double>(size)));
+    };
+    // The part of the picture drawn: all of it, or (`cut`) the cells and a
+    // quiet zone of a few modules around them.
+    const int margin = cut ? static_cast<int>(std::ceil(kCutModules * std::sqrt(std::abs(fdet)))) + 4 : 0;
+    LatticeCut part{0, 0, width, rows, std::sqrt(std::abs(fdet))};
+    if (cut) {
+        part = {within(std::floor(minX), -margin, width), within(std::floor(minY), -margin, rows),
+                within(std::ceil(maxX), margin, width), within(std::ceil(maxY), margin, rows), part.pitch};
+        part.right = std::max(part.right, part.left + 1);
+        part.bottom = std::max(part.bottom, part.top + 1);
+        *cut = part;
+    }
+    const int inkLeft = within(std::floor(minX), -1, width), inkRight = within(std::ceil(maxX), 1, width);
+    const int inkTop = within(std::floor(minY), -1, rows), inkBottom = within(std::ceil(maxY), 1, rows);
     // Every pixel in the cell it falls in: ink where that cell holds a dot.
     const std::uint8_t ink = darkMarks ? 40 : 215, ground = darkMarks ? 215 : 40;
-    out.resize(w * static_cast<size_t>(rows));
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < width; ++x) {
-            const double dx = x + 0.5 - f.ox, dy = y + 0.5 - f.oy;
-            const int a = static_cast<int>(std::floor((dx * f.by - dy * f.bx) / fdet + 0.5)) - c0;
-            const int b = static_cast<int>(std::floor((f.ax * dy - f.ay * dx) / fdet + 0.5)) - r0;
-            const bool on = a >= 0 && a < cols && b >= 0 && b < cellRows &&
-                            work.cells[static_cast<size_t>(b) * static_cast<size_t>(cols) + static_cast<size_t>(a)];
-            out[static_cast<size_t>(y) * w + static_cast<size_t>(x)] = on ? ink : ground;
+    const size_t partWidth = static_cast<size_t>(part.right - part.left);
+    out.assign(partWidth * static_cast<size_t>(part.bottom - part.top), ground);
+    // The nearest whole step, counted from the first cell: the floor of
+    // v + 0.5 as the truncation of a positive number, without a call or a
+    // branch (beyond the lattice's few hundred cells every value is off it
+    // alike).
+    constexpr double kOffset = 1 << 20;
+    auto nearestStep = [](double v, int first) {
+        const double shifted = v + (0.5 + kOffset);
+        const double within = shifted > 0 ? (shifted < 2 * kOffset ? shifted : 2 * kOffset) : 0.0;
+        return static_cast<int>(within) - (first + static_cast<int>(kOffset));
+    };
+    // The cell coordinates are linear along a row: a start and a step.
+    const double inverse = 1 / fdet;
+    const double stepA = f.by * inverse, stepB = -f.ay * inverse;
+    for (int y = std::max(inkTop, part.top); y < std::min(inkBottom, part.bottom); ++y) {
+        std::uint8_t* to = out.data() + static_cast<size_t>(y - part.top) * partWidth;
+        const double dy = y + 0.5 - f.oy, dx0 = 0.5 - f.ox;
+        const double startA = (dx0 * f.by - dy * f.bx) * inverse, startB = (f.ax * dy - f.ay * dx0) * inverse;
+        for (int x = std::max(inkLeft, part.left); x < std::min(inkRight, part.right); ++x) {
+            const unsigned a = static_cast<unsigned>(nearestStep(startA + x * stepA, c0));
+            const unsigned b = static_cast<unsigned>(nearestStep(startB + x * stepB, r0));
+            if (a < static_cast<unsigned>(cols) && b < static_cast<unsigned>(cellRows) &&
+                work.cells[static_cast<size_t>(b) * static_cast<size_t>(cols) + a])
+                to[x - part.left] = ink;
         }
+    }
     return true;
 }
 

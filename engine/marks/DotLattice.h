@@ -20,11 +20,21 @@ struct LatticeWork {
     std::vector<std::uint8_t> cells;       // occupied lattice cells of the symbol
 };
 
+// A part of the picture, top row first: columns left to right - 1, rows top
+// to bottom - 1.
+struct LatticeCut {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    double pitch = 0;   // the fitted lattice's, pixels per module
+};
+
 // The dots of `pixels` (width x rows, top row first), darker (`darkMarks`) or
 // lighter than their ring by `contrast` grey levels, redrawn into `out` as
 // modules of the ink's colour on ground: false when too few dots share one
-// lattice (fewer than 20), and `out` is then not written.
+// lattice (fewer than 20), and `out` is then not written. With `cut`, only
+// the part holding the symbol's cells and a quiet zone of a few modules
+// around them is drawn (all the rest is ground), `out` that part's size and
+// `cut` where it lies: the detector need not scan the empty ground.
 bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMarks, int contrast,
-                   std::vector<std::uint8_t>& out, LatticeWork& work);
+                   std::vector<std::uint8_t>& out, LatticeWork& work, LatticeCut* cut = nullptr);
 
 }  // namespace dorvane::marks

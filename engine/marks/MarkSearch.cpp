@@ -11,6 +11,12 @@ namespace {
 
 // Dots of one colour: those of the other number at most a tenth of them.
 constexpr int kOtherColourShare = 10;
+// The least module the detector looks for on a redrawn lattice, as a share
+// of its pitch.
+constexpr double kLatticeModuleShare = 0.5;
+// The closed copies kept for the ground-levelled round at most (bytes): a
+// larger region closes again.
+constexpr size_t kKeptBytes = size_t{16} << 20;
 
 }  // namespace
 
@@ -18,6 +24,8 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
 {
     view = v;
     passes.clear();
+    kept.clear();
+    keptBytes = 0;
     next = 0;
     searched = 0;
     prepared.valid = false;
@@ -48,35 +56,33 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
             passes.push_back(lattice);
         }
     }
-    const size_t redrawn = passes.size();
+    // The closings, over each cluster of the marks' colour: the search runs
+    // only where the dots are of one colour (those of the other at most a
+    // tenth of them, PhotoBudget.h), and the few of the other colour are
+    // glare and pores, which no closing makes a symbol of.
+    int darkDots = 0, lightDots = 0;
     for (const DotCluster& c : clusters)
-        for (const CloseWindow& window : kWindows[std::clamp(c.radius, 1, 3) - 1])
-            passes.push_back({c.region, {window, false, false}, c.darkMarks});
+        (c.darkMarks ? darkDots : lightDots) += c.dots;
+    const bool marksDark = darkDots >= lightDots;
+    std::vector<MarkPass> closings;
+    for (const DotCluster& c : clusters)
+        if (c.darkMarks == marksDark)
+            for (const CloseWindow& window : kWindows[std::clamp(c.radius, 1, 3) - 1])
+                closings.push_back({c.region, {window, false, false}, c.darkMarks});
     // Small dots far apart: grown to about the pitch.
     for (const DotCluster& c : clusters)
-        for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}, CloseWindow{2, 1}, CloseWindow{2, 2}, CloseWindow{3, 2}})
-            passes.push_back({c.region, {window, true, false}, c.darkMarks});
-    // Scratches across the mark: the same once more without thin lines.
-    const size_t plain = passes.size();
-    for (size_t i = redrawn; i < plain; ++i) {
-        MarkPass again = passes[i];
-        again.shaping.clearLines = true;
-        passes.push_back(again);
-    }
-    // Glare, shading and faint dots: all of them once more with the ground
-    // levelled over a few modules and the contrast raised.
-    const size_t shaped = passes.size();
-    for (size_t i = redrawn; i < shaped; ++i) {
-        MarkPass again = passes[i];
-        again.shaping.flattenRadius = kFlattenRadius;
-        again.shaping.flattenGain = kFlattenGain;
-        passes.push_back(again);
-    }
+        if (c.darkMarks == marksDark)
+            for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}, CloseWindow{2, 1}, CloseWindow{2, 2}, CloseWindow{3, 2}})
+                closings.push_back({c.region, {window, true, false}, c.darkMarks});
+    const size_t firstClosing = passes.size();
+    passes.insert(passes.end(), closings.begin(), closings.end());
     // A faint mark whose modules nearly touch (etched squares of 20 levels)
-    // shows the survey no dots: in a quiet picture, the whole region in both
-    // polarities, smoothed against noise, its gaps closed and the ground
-    // levelled over a span larger than most symbols (a smaller one turns a
-    // symbol's own dense corners grey).
+    // shows the survey no dots, or only a few: in a quiet picture, the whole
+    // region in both polarities, smoothed against noise, its gaps closed and
+    // the ground levelled over a span larger than most symbols (a smaller
+    // one turns a symbol's own dense corners grey). Before the closings'
+    // further rounds: four passes, which read more marks than any four of
+    // those.
     if (quiet)
         for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}})
             for (const bool dark : {true, false}) {
@@ -86,10 +92,29 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
                 faint.shaping.flattenGain = 4;
                 passes.push_back(faint);
             }
+    // Scratches across the mark: the closings once more without thin lines.
+    std::vector<MarkPass> cleared = closings;
+    for (MarkPass& again : cleared)
+        again.shaping.clearLines = true;
+    const size_t firstCleared = passes.size();
+    passes.insert(passes.end(), cleared.begin(), cleared.end());
+    // Glare, shading and faint dots: all of them once more with the ground
+    // levelled over a few modules and the contrast raised; each closes as
+    // its pass of the earlier rounds did, whose closed copy is kept.
+    for (const size_t from : {firstClosing, firstCleared}) {
+        for (size_t i = from; i < from + closings.size(); ++i) {
+            passes[i].keepClosed = true;
+            MarkPass again = passes[i];
+            again.keepClosed = false;
+            again.closedFrom = static_cast<int>(i);
+            again.shaping.flattenRadius = kFlattenRadius;
+            again.shaping.flattenGain = kFlattenGain;
+            passes.push_back(again);
+        }
+    }
     // Scratches across dots: the passes without thin lines once more, long
     // straight lines of any width taken out first, the ground levelled.
-    for (size_t i = plain; i < shaped; ++i) {
-        MarkPass again = passes[i];
+    for (MarkPass again : cleared) {
         again.shaping.clearScratches = true;
         again.shaping.flattenRadius = kFlattenRadius;
         again.shaping.flattenGain = kFlattenGain;
@@ -114,15 +139,35 @@ bool MarkSearch::Next(const detector::DetectorOptions& options, detector::Detect
         const MarkPass& pass = passes[next++];
         searched += static_cast<long long>(std::max(0, pass.region.right - pass.region.left)) *
                     std::max(0, pass.region.bottom - pass.region.top);
-        if (!CloseRegion(view, pass.region, pass.shaping, pass.darkMarks, closed, scratch, &prepared))
+        ShapedPart part;
+        std::vector<std::uint8_t>* earlier =
+            pass.closedFrom >= 0 && static_cast<size_t>(pass.closedFrom) < kept.size() ? &kept[static_cast<size_t>(pass.closedFrom)] : nullptr;
+        if (earlier && !earlier->empty()) {
+            // The same closing as that pass's, levelled: the copy is used once.
+            closed.swap(*earlier);
+            keptBytes -= closed.size();
+            std::vector<std::uint8_t>().swap(*earlier);
+            part.region = pass.region;
+            LevelGround(closed, pass.region.right - pass.region.left, pass.region.bottom - pass.region.top,
+                        pass.shaping.flattenRadius, pass.shaping.flattenGain);
+        } else if (!CloseRegion(view, pass.region, pass.shaping, pass.darkMarks, closed, scratch, &prepared, &part)) {
             continue;
-        const int w = pass.region.right - pass.region.left, h = pass.region.bottom - pass.region.top;
+        } else if (pass.keepClosed && keptBytes + closed.size() <= kKeptBytes) {
+            kept.resize(passes.size());
+            kept[next - 1] = closed;
+            keptBytes += closed.size();
+        }
+        const int w = part.region.right - part.region.left, h = part.region.bottom - part.region.top;
         detector::DetectorOptions o = options;
         o.roi = {0, 0, 0, 0};
         o.darkOnLight = pass.darkMarks;
         o.lightOnDark = !pass.darkMarks;
+        // A redrawn lattice's modules are its pitch: the detector's scan
+        // rows may lie as far apart as a symbol of modules half as large
+        // allows.
+        o.minModuleSize = std::max(o.minModuleSize, kLatticeModuleShare * part.modulePitch);
         outcome = detector::DetectSymbols(detector::GreyView{closed.data(), w, h, w}, o, work);
-        origin = {pass.region.left, pass.region.top};
+        origin = {part.region.left, part.region.top};
         located.assign(work.begin(), work.end());
         for (detector::LocatedSymbol& s : located) {
             detector::GridChoice picture;

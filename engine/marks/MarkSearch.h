@@ -26,6 +26,10 @@ struct MarkPass {
     CRect region;          // in the view's coordinates (y upward)
     Shaping shaping;
     bool darkMarks = true;
+    // The ground-levelled round closes as an earlier pass did: that pass's
+    // closed copy is kept (keepClosed) and levelled (closedFrom, its index).
+    bool keepClosed = false;
+    int closedFrom = -1;
 };
 
 class MarkSearch {
@@ -74,6 +78,8 @@ private:
     PreparedRegion prepared;
     std::vector<detector::LocatedSymbol> located;
     std::vector<float> greys;
+    std::vector<std::vector<std::uint8_t>> kept;   // per pass, its closed copy while a later pass needs it
+    size_t keptBytes = 0;
 };
 
 }  // namespace dorvane::marks

@@ -190,6 +190,14 @@ TEST(CloseMarks, FlatteningLevelsTheGroundAndRaisesAFaintMarksContrast)
         EXPECT_NEAR(ground, 128, 12) << x;
         EXPECT_GE(ground - square, 36) << x;
     }
+    // The mark search levels a closed copy it kept from an earlier pass:
+    // that must be the very copy the levelled closing makes.
+    mk::Shaping plain = shaping;
+    plain.flattenRadius = 0;
+    std::vector<std::uint8_t> kept;
+    ASSERT_TRUE(mk::CloseRegion(p.View(), {0, 0, 128, 64}, plain, true, kept, scratch));
+    mk::LevelGround(kept, 128, 64, shaping.flattenRadius, shaping.flattenGain);
+    EXPECT_EQ(kept, out);
 }
 
 TEST(CloseMarks, TheRegionComesOutTopRowFirstFromAViewCountedUpward)

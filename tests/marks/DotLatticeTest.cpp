@@ -91,6 +91,36 @@ TEST_P(RedrawLattice, TheSymbolComesOutWholeAndPoresAndScratchAlmostNot)
         }
     EXPECT_GT(inkPixels, 0);
     EXPECT_LE(20 * differ, inkPixels) << differ << " wrong pixels";
+
+    // Cut to the symbol, the copy is the same pixels where it lies, and
+    // every ink pixel of the whole copy lies in it with a quiet zone of two
+    // modules or more (a cut off by a pixel, or one that clips the symbol,
+    // would move or lose modules).
+    std::vector<std::uint8_t> part;
+    mk::LatticeCut cut;
+    ASSERT_TRUE(mk::RedrawLattice(pixels.data(), width, height, !c.lightOnDark, 8, part, work, &cut));
+    ASSERT_TRUE(cut.left >= 0 && cut.top >= 0 && cut.right <= width && cut.bottom <= height);
+    ASSERT_LT(cut.left, cut.right);
+    ASSERT_LT(cut.top, cut.bottom);
+    const int cutWidth = cut.right - cut.left;
+    ASSERT_EQ(part.size(), static_cast<size_t>(cutWidth) * static_cast<size_t>(cut.bottom - cut.top));
+    const std::uint8_t ground = c.lightOnDark ? 40 : 215;
+    const int quiet = static_cast<int>(2 * c.pitch);
+    int mismatched = 0, outside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t v = out[static_cast<size_t>(y) * width + x];
+            if (x >= cut.left && x < cut.right && y >= cut.top && y < cut.bottom)
+                mismatched += part[static_cast<size_t>(y - cut.top) * cutWidth + (x - cut.left)] != v;
+            const bool nearEdge = x < cut.left + quiet || x >= cut.right - quiet || y < cut.top + quiet ||
+                                  y >= cut.bottom - quiet;
+            const bool againstPicture = (cut.left == 0 && x < quiet) || (cut.top == 0 && y < quiet) ||
+                                        (cut.right == width && x >= width - quiet) ||
+                                        (cut.bottom == height && y >= height - quiet);
+            outside += v != ground && nearEdge && !againstPicture;
+        }
+    EXPECT_EQ(mismatched, 0);
+    EXPECT_EQ(outside, 0) << "ink within two modules of the cut's edge or beyond it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, RedrawLattice,
