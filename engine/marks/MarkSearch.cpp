@@ -86,11 +86,11 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     if (quiet)
         for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}})
             for (const bool dark : {true, false}) {
-                MarkPass faint{roi, {window, false, false}, dark};
-                faint.shaping.smoothRadius = 1;
-                faint.shaping.flattenRadius = window.diagonal > 0 ? 48 : 64;
-                faint.shaping.flattenGain = 4;
-                passes.push_back(faint);
+                MarkPass smoothed{roi, {window, false, false}, dark};
+                smoothed.shaping.smoothRadius = 1;
+                smoothed.shaping.flattenRadius = window.diagonal > 0 ? 48 : 64;
+                smoothed.shaping.flattenGain = 4;
+                passes.push_back(smoothed);
             }
     // Scratches across the mark: the closings once more without thin lines.
     std::vector<MarkPass> cleared = closings;
