@@ -6,9 +6,10 @@
 // The classic chain gets a multiple of the processor time the detector's
 // scan took (processor time: on a loaded machine a wall-clock budget loses
 // reads that the same work makes on an idle one; a multiple: a slow machine or
-// a sanitized build makes the same reads). Every read it made after the
-// detector on the rendered classes came within 2.4 times the scan, six of
-// them beyond twice; three times leaves room for a scan measured short.
+// a sanitized build makes the same reads). Its reads after the detector on
+// the rendered classes came within 2.4 times the scan (seven beyond twice),
+// but an etched mark of another seed, which the classic chain alone reads,
+// needed between 3 and 3.5 times: four times keeps it.
 //
 // The mark search's budget is counted in the pixels its passes cover, so that
 // it makes the same reads on any machine and in any run (a time budget lost
@@ -38,7 +39,7 @@
 namespace dm::reader {
 
 constexpr long long kBusyMarkSearchCover = 8;     // one colour, ground not faint
-constexpr double kChainFactor = 3.0;
+constexpr double kChainFactor = 4.0;
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
 constexpr double kChainFloorMs = 0.5;
