@@ -15,13 +15,13 @@
 // it makes the same reads on any machine and in any run (a time budget lost
 // reads near its edge from run to run): a pass costs about what the
 // detector's scan of as many pixels costs. Where the survey saw dots of one
-// colour (glare and pores add a few of the other: at most a tenth) or none on
-// faint ground (DotSurvey.h), every pass the search plans (some sixty at most,
+// colour (glare and pores add a few of the other: at most a tenth) or none:
+// on faint ground (DotSurvey.h), every pass the search plans (some sixty at most,
 // each over at most the region: its last passes, scratches taken out along
 // sixteen directions and the ground levelled, read marks under glare and
 // faint etched squares; every rendered mark read after more than four covers
 // of the region lay on ground with at most 1 % of the survey's tiles busy);
-// elsewhere, passes covering the region eight times (the rendered marks the
+// on other ground, passes covering the region eight times (the rendered marks the
 // search reads where a sixth of the tiles or more are busy came within three
 // covers but a high-contrast ink-jet mark within six; printed photographs the
 // detector missed, with a third to half of their tiles busy, showed dots of
