@@ -48,8 +48,6 @@ public:
     // tenth of them) or none, as a dotted mark shows them; a printed symbol's
     // module corners stand out in both colours alike.
     bool DotsOfOneColour() const;
-    // Whether the survey found the picture quiet (DotSurvey.h).
-    bool QuietGround() const { return QuietPicture(survey); }
     // Whether it found the picture faint (DotSurvey.h).
     bool FaintGround() const { return FaintPicture(survey); }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "decoding/DecodingHarness.h"
+#include "support/TestName.h"
 
 namespace {
 
@@ -157,10 +157,7 @@ TEST_P(DecodeDataCases, TextStatusAndIdentifier)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DecodeDataCases, testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name = std::to_string(info.index) + "_";
-    for (const char* p = info.param.name; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
+    return std::to_string(info.index) + "_" + dmtest::TestName(info.param.name);
 });
 
 TEST(DecodeData, StructuredAppendHeaderFields)

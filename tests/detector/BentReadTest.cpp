@@ -13,6 +13,7 @@
 #include "support/PhotoRenderer.h"
 #include "support/PixelBuffer.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestName.h"
 
 using namespace dmtest;
 namespace det = dorvane::detector;
@@ -83,11 +84,7 @@ TEST_P(BentSymbols, ReadToTheExactText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Detector, BentSymbols, testing::ValuesIn(kBent), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
+    return dmtest::TestName(info.param.name);
 });
 
 // The same bent 2 x 2 symbol with a third of its data modules turned over:

@@ -16,6 +16,7 @@
 #include "decoding/SymbolTable.h"
 #include "support/PhotoRenderer.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestName.h"
 
 using namespace dmtest;
 namespace det = dorvane::detector;
@@ -181,11 +182,7 @@ TEST_P(PhotoClasses, FindsTheSymbolWithACorrectableGrid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Detector, PhotoClasses, testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
+    return dmtest::TestName(info.param.name);
 });
 
 TEST(PhotoClassesScene, FindsTenSymbolsOfMixedSizesTurnsAndPolarities)

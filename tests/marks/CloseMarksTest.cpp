@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "marks/CloseMarks.h"
+#include "support/TestName.h"
 
 namespace mk = dorvane::marks;
 
@@ -72,12 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Marks, JoinDots,
                                            JoinCase{"along x", 0, {2, 1}, true},
                                            JoinCase{"turned 45 degrees", 45, {2, 1}, true},
                                            JoinCase{"turned 30 degrees", 30, {2, 1}, true}),
-                         [](const auto& info) {
-                             std::string s = info.param.name;
-                             for (char& ch : s)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return s;
-                         });
+                         [](const auto& info) { return dmtest::TestName(info.param.name); });
 
 TEST(CloseMarks, ALightModuleWiderThanTheWindowKeepsItsMiddle)
 {

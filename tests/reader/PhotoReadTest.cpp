@@ -12,6 +12,7 @@
 #include "ReadScene.h"
 #include "support/PhotoRenderer.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestName.h"
 
 using namespace dmtest;
 
@@ -83,11 +84,7 @@ TEST_P(EffortTwo, ReadsTheExactText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, EffortTwo, testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
+    return dmtest::TestName(info.param.name);
 });
 
 // Ten symbols of mixed sizes, turns and polarities on one picture.

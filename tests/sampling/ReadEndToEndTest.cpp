@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -18,6 +17,7 @@
 #include "support/SymbolBuilder.h"
 #include "support/SymbolRenderer.h"
 #include "support/TestCodewords.h"
+#include "support/TestName.h"
 
 using namespace dmtest;
 
@@ -42,11 +42,7 @@ std::string Describe(const ReadCase& c)
     s << a.rows << "x" << a.columns << "_m" << c.moduleSize << "_a" << c.degrees << "_q" << c.quietZone
       << (c.lightOnDark ? "_light" : "_dark") << (c.mirror ? "_mirror" : "") << "_" << c.bitsPerPixel << "bpp"
       << (c.rowOrder == RowOrder::BottomUp ? "_bottomup" : "") << (c.blur > 0 ? "_blur" : "");
-    std::string name = s.str();
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
+    return dmtest::TestName(s.str());
 }
 
 // A message that fills most of the symbol: letters and punctuation, one
