@@ -169,29 +169,64 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
         return false;
     auto X = [&](int i) { return work.dots[2 * static_cast<size_t>(i)]; };
     auto Y = [&](int i) { return work.dots[2 * static_cast<size_t>(i) + 1]; };
-    auto forNeighbours = [&](int i, auto&& visit) {
-        // Dots were found row by row: those within reach lie in a window of the list.
-        const int y = Y(i);
-        int lo = i, hi = i;
-        while (lo > 0 && Y(lo - 1) >= y - kReach)
-            --lo;
-        while (hi + 1 < n && Y(hi + 1) <= y + kReach)
-            ++hi;
-        for (int j = lo; j <= hi; ++j) {
-            const int dx = X(j) - X(i), dy = Y(j) - Y(i);
-            if (j != i && std::abs(dx) <= kReach)
-                visit(j, dx, dy);
+    // Dots were found row by row, left to right: the first dot of each row
+    // (rowStart[y], up to rowStart[y + 1]) bounds those of a row, and the
+    // ones within reach across lie together in it. A symbol of thousands of
+    // dots has hundreds in the band of rows within reach; only those within
+    // reach across are looked at, in the list's order.
+    work.rowStart.assign(static_cast<size_t>(rows) + 1, n);
+    for (int i = n - 1; i >= 0; --i)
+        work.rowStart[static_cast<size_t>(Y(i))] = i;
+    for (int y = rows - 1; y >= 0; --y)
+        work.rowStart[static_cast<size_t>(y)] =
+            std::min(work.rowStart[static_cast<size_t>(y)], work.rowStart[static_cast<size_t>(y) + 1]);
+    // The dots of row r within `reach` across of x, in the list's order.
+    auto forRow = [&](int r, int x, int reach, auto&& visit) {
+        int j = work.rowStart[static_cast<size_t>(r)];
+        const int end = work.rowStart[static_cast<size_t>(r) + 1];
+        // The first dot of the row within reach to the left.
+        for (int step = end - j; step > 0;) {
+            const int half = step / 2;
+            if (X(j + half) < x - reach) {
+                j += half + 1;
+                step -= half + 1;
+            } else {
+                step = half;
+            }
         }
+        for (; j < end && X(j) <= x + reach; ++j)
+            visit(j);
+    };
+    // Every dot but i within `reach` (at most kReach) both ways, in the list's order.
+    auto forNeighbours = [&](int i, int reach, auto&& visit) {
+        const int x = X(i), y = Y(i);
+        for (int r = std::max(0, y - reach); r <= std::min(rows - 1, y + reach); ++r)
+            forRow(r, x, reach, [&](int j) {
+                if (j != i)
+                    visit(j, X(j) - x, Y(j) - y);
+            });
     };
     // The pitch: the median distance to the nearest dot.
     std::vector<double> nearest;
     nearest.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        int best = -1;   // the least squared distance
-        forNeighbours(i, [&](int, int dx, int dy) {
-            const int d = dx * dx + dy * dy;
-            best = best < 0 ? d : std::min(best, d);
-        });
+        // The least squared distance within reach: rows outwards from the
+        // dot's own, until a row lies farther than the nearest dot found.
+        int best = -1;
+        const int x = X(i), y = Y(i);
+        for (int d = 0; d <= kReach && (best < 0 || d * d <= best); ++d)
+            for (int side = d == 0 ? 1 : 0; side < 2; ++side) {
+                const int r = side == 0 ? y - d : y + d;
+                if (r < 0 || r >= rows)
+                    continue;
+                forRow(r, x, kReach, [&](int j) {
+                    if (j == i)
+                        return;
+                    const int dx = X(j) - x, dy = Y(j) - y;
+                    const int dd = dx * dx + dy * dy;
+                    best = best < 0 ? dd : std::min(best, dd);
+                });
+            }
         if (best >= 0)
             nearest.push_back(std::sqrt(static_cast<double>(best)));
     }
@@ -204,8 +239,9 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
     // The turn: the directions to neighbours about a pitch away, folded onto
     // a quarter turn, voted in degrees (each vote spread over its neighbours).
     std::array<double, 90> votes{};
+    const int voteReach = std::min(kReach, static_cast<int>(1.3 * pitch) + 1);
     for (int i = 0; i < n; ++i)
-        forNeighbours(i, [&](int, int dx, int dy) {
+        forNeighbours(i, voteReach, [&](int, int dx, int dy) {
             const double len = std::hypot(dx, dy);
             if (len < 0.75 * pitch || len > 1.3 * pitch)
                 return;
@@ -228,6 +264,9 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
         a = (dx * f.by - dy * f.bx) / det;
         b = (f.ax * dy - f.ay * dx) / det;
     };
+    // Within two steps and the slack either way along the lattice's two
+    // square axes a pitch long: at most (2 + kSlack) * pitch * sqrt(2) across or down.
+    const int stepReach = std::min(kReach, static_cast<int>((2 + kSlack) * 1.4143 * pitch) + 1);
     work.cellOfDot.assign(2 * static_cast<size_t>(n), 0);
     std::vector<int> group(static_cast<size_t>(n), -1), queue;
     int best = -1, bestSize = 0, groups = 0;
@@ -242,7 +281,7 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
         for (size_t q = 0; q < queue.size(); ++q) {
             const int i = queue[q];
             ++size;
-            forNeighbours(i, [&](int j, int dx, int dy) {
+            forNeighbours(i, stepReach, [&](int j, int dx, int dy) {
                 if (group[static_cast<size_t>(j)] >= 0)
                     return;
                 double a, b;

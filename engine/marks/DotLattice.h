@@ -16,6 +16,7 @@ struct LatticeWork {
     std::vector<std::uint8_t> smooth;
     std::vector<std::uint16_t> across;     // sums of three along the rows
     std::vector<int> dots;                 // x, y pairs
+    std::vector<int> rowStart;             // per row, the index of its first dot
     std::vector<int> cellOfDot;            // lattice column, row pairs per dot
     std::vector<std::uint8_t> cells;       // occupied lattice cells of the symbol
 };

@@ -9,7 +9,13 @@
 // a sanitized build makes the same reads). Its reads after the detector on
 // the rendered classes came within 2.4 times the scan (seven beyond twice),
 // but an etched mark of another seed, which the classic chain alone reads,
-// needed between 3 and 3.5 times: four times keeps it.
+// needed between 3 and 3.5 times: four times keeps it. Those reads all
+// followed a located symbol or a mark search that ran passes. Where the
+// detector located nothing and the mark search found no dots to join, the
+// chain read one rendered photograph (within half the scan), and the slanted
+// symbol of the desktop program's test shows dots and gets four times: one
+// and a half times the scan there cut a failing 2x2 photograph at
+// perspective from five times the scan to two and a half.
 //
 // The mark search's budget is counted in the pixels its passes cover, so that
 // it makes the same reads on any machine and in any run (a time budget lost
@@ -40,6 +46,7 @@ namespace dm::reader {
 
 constexpr long long kBusyMarkSearchCover = 8;     // one colour, ground not faint
 constexpr double kChainFactor = 4.0;
+constexpr double kUnlocatedChainFactor = 1.5;     // nothing located, no mark passes
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
 constexpr double kChainFloorMs = 0.5;
@@ -51,9 +58,17 @@ inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour, 
     return faint ? std::numeric_limits<long long>::max() : kBusyMarkSearchCover * regionPixels;
 }
 
-inline double ChainBudgetMs(double scanMs)
+// What the chain's budget depends on, from the detector's scan and the mark search.
+struct PhotoScan {
+    double milliseconds = 0;        // processor time of the scan, before the mark search
+    bool markPasses = false;        // the mark search joined dots of one colour
+};
+
+// `located`: the detector located a symbol it could not read.
+inline double ChainBudgetMs(double scanMs, bool located, bool markPasses)
 {
-    return std::max(kChainFloorMs, kChainFactor * scanMs);
+    const double factor = located || markPasses ? kChainFactor : kUnlocatedChainFactor;
+    return std::max(kChainFloorMs, factor * scanMs);
 }
 
 }  // namespace dm::reader

@@ -18,11 +18,11 @@
 
 namespace dm::reader {
 
-ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, double scanMilliseconds)
+ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, const PhotoScan& scan)
 {
     const TimeLimit outer = limit;
     const int photoProgress = record->Progress();
-    limit = TimeLimit::Within(outer, ChainBudgetMs(scanMilliseconds));
+    limit = TimeLimit::Within(outer, ChainBudgetMs(scan.milliseconds, photoStatus != ReadStatus::NoCodeFound, scan.markPasses));
     deferResample = true;
     deferred.clear();
     deferredKeys.Clear();

@@ -67,8 +67,8 @@ int ReadState::Read(const CDib& view, CcDMCode& code, std::vector<std::unique_pt
     bool photoRead = false;
     ReadStatus status = ReadStatus::NoCodeFound;
     if (rec.Effort() >= 2) {
-        double scanMilliseconds = 0;
-        status = ScanPhotos(code, all, scanMilliseconds);
+        PhotoScan scan;
+        status = ScanPhotos(code, all, scan);
         photoRead = status == ReadStatus::Ok;
         // The detector located something it could not read, or a small
         // picture showed it nothing: the classic chain (with its fallback,
@@ -76,7 +76,7 @@ int ReadState::Read(const CDib& view, CcDMCode& code, std::vector<std::unique_pt
         // located does not pay for the chain's edge tracing.
         if (!photoRead && status != ReadStatus::TimedOut && status != ReadStatus::OutOfMemory &&
             (status != ReadStatus::NoCodeFound || PhotoCostsLittle()) && !limit.Expired())
-            status = ScanAfterPhoto(status, scanMilliseconds);
+            status = ScanAfterPhoto(status, scan);
     } else {
         status = Scan();
     }

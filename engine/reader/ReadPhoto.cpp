@@ -194,10 +194,10 @@ void ReadState::WritePhotoRead(Record& target, const PhotoTrial& trial)
 }
 
 ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all,
-                                 double& scanMilliseconds)
+                                 PhotoScan& scan)
 {
     const std::int64_t scanStart = TimeLimit::ThreadCpuNow();
-    scanMilliseconds = 0;
+    scan = {};
     if (limit.Expired()) {
         record->SetError(ReadStatus::TimedOut);
         return ReadStatus::TimedOut;
@@ -351,7 +351,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             readLocated({1.0 / kEnlarge, static_cast<double>(roi.left), static_cast<double>(roi.top)}, photoWork);
         }
     }
-    scanMilliseconds = static_cast<double>(TimeLimit::ThreadCpuNow() - scanStart) / 1e6;
+    scan.milliseconds = static_cast<double>(TimeLimit::ThreadCpuNow() - scanStart) / 1e6;
     // Nothing read: a part mark whose modules are separate dots shows the
     // detector no outline; the mark search joins them, pass by pass, on a
     // budget of its own (PhotoBudget.h).
@@ -375,6 +375,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
                 readLocated({1.0, static_cast<double>(origin.x), static_cast<double>(origin.y)}, markSearch.Symbols());
             }
         }
+        scan.markPasses = markSearch.PixelsSearched() > 0;
     }
     return read > 0 ? ReadStatus::Ok : PhotoFailure(outcome);
 }

@@ -23,6 +23,7 @@
 #include "../sampling/Sampler.h"
 #include "Acceptance.h"
 #include "CandidateMemory.h"
+#include "PhotoBudget.h"
 #include "Record.h"
 
 namespace dm::reader {
@@ -125,11 +126,11 @@ private:
     ReadStatus Scan();
     // Effort 2: the classic chain once the detector read nothing, with a
     // budget of its own (PhotoChain.cpp).
-    ReadStatus ScanAfterPhoto(ReadStatus photoStatus, double scanMilliseconds);
+    ReadStatus ScanAfterPhoto(ReadStatus photoStatus, const PhotoScan& scan);
     ReadStatus ResampleDeferred();
-    // Effort 2: the photo detector's symbols (ReadPhoto.cpp); `scanMilliseconds`
-    // gets the processor time of the detector's scan, before the mark search.
-    ReadStatus ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all, double& scanMilliseconds);
+    // Effort 2: the photo detector's symbols (ReadPhoto.cpp); `scan` gets
+    // what the chain's budget depends on.
+    ReadStatus ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcDMCode>>* all, PhotoScan& scan);
     bool PhotoCostsLittle() const;
     // The status of an effort-2 read that read no symbol, written into the record.
     ReadStatus PhotoFailure(const dorvane::detector::DetectorOutcome& outcome);
