@@ -23,6 +23,25 @@ constexpr int kThinAspect = 3;
 constexpr int kThinLead = 16;
 // Fewer ink and ground runs than this along a timing side is no alternation.
 constexpr int kMinShownModules = 4;
+// The second look for the timing sides: how far out it widens the scans, in
+// pixels per pixel along the side (a side turned by up to 11 degrees from
+// the finder's far side), and how far its corner must lie from the first
+// look's to be worth scoring. A symbol of the desktop program's test, its
+// sides turned 10 degrees apart, found its corner a module inside at first.
+constexpr double kTimingLean = 0.2;
+constexpr double kNewCorner = 2.0;
+constexpr int kSymbolShownModules = 8;
+
+// Whether every corner of the frame lies a twentieth of the picture's size or
+// more from its edges: a frame along the picture's own edges (the ground
+// around a picture cut from a larger one) shows no symbol.
+bool WithinMargins(const PreparedImage& image, const std::array<PointF, 4>& frame)
+{
+    const double mx = 0.05 * image.width, my = 0.05 * image.height;
+    return std::all_of(frame.begin(), frame.end(), [&](PointF p) {
+        return p.x >= mx && p.y >= my && p.x <= image.width - mx && p.y <= image.height - my;
+    });
+}
 
 // Share of timing modules seen as expected, or -1 when the solid sides fail
 // or the size is plainly wrong. Grey levels at the module centres, split at
@@ -193,7 +212,7 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
     // The frames whose timing sides were found and the sizes that came
     // nearest to fitting them evenly, best first, for a second look when
     // none fits.
-    std::array<std::array<PointF, 4>, 8> frames;
+    std::array<std::array<PointF, 4>, 16> frames;
     int frameCount = 0;
     struct Near {
         int frame = -1;
@@ -225,50 +244,66 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
         // The finder: the vertex where its two lines cross, its far ends
         // where the outline turned, moved onto the lines.
         const int before = (k + 3) % 4, after = (k + 1) % 4;
-        std::array<PointF, 4> frame{OnLine(quad.sides[before], quad.turns[before]), quad.corners[k],
-                                    OnLine(quad.sides[k], quad.turns[after]), {}};
-        const PointF u = frame[0] - frame[1], v = frame[2] - frame[1];
+        const std::array<PointF, 4> finder{OnLine(quad.sides[before], quad.turns[before]), quad.corners[k],
+                                           OnLine(quad.sides[k], quad.turns[after]), {}};
+        const PointF u = finder[0] - finder[1], v = finder[2] - finder[1];
         const double lu = Length(u), lv = Length(v);
         // Finder arms of at least 8 modules, at 45 to 135 degrees.
         if (lu < 8 * minModule * 0.85 || lv < 8 * minModule * 0.85 || std::fabs(Dot(u, v)) > 0.71 * lu * lv)
             continue;
-        if (!FindTimingSides(image, darkInk, frame))
-            continue;
-        // Either arm may be the solid column: a mirrored symbol turns the other way.
-        // A square symbol's fixed modules read the same either way; the
-        // unmirrored reading goes first and keeps a tie.
-        const int firstTurn = SignedArea(frame) > 0 ? 0 : 1;
-        // The modules each timing side shows say which sizes to score first;
-        // the others are scored only when none of those fits surely.
-        const std::array<int, 2> shown{
-            CountTimingModules(image, darkInk, frame[0], frame[3], Unit(frame[1] - frame[0])),
-            CountTimingModules(image, darkInk, frame[2], frame[3], Unit(frame[1] - frame[2]))};
-        // Timing sides that alternate nowhere (a solid blob, a plain frame)
-        // belong to no symbol: every timing side of one shows 8 modules or more.
-        if (shown[0] < kMinShownModules && shown[1] < kMinShownModules)
-            continue;
-        for (int t = 0; t < 2 && !Sure(fits, count); ++t) {
-            const int turn = firstTurn ^ t;
-            const std::array<PointF, 4> c{frame[turn ? 2 : 0], frame[1], frame[turn ? 0 : 2], frame[3]};
-            if (frameCount < static_cast<int>(frames.size()))
-                frames[static_cast<size_t>(frameCount++)] = c;
-            const std::array<double, 2> span = spans(c);
-            const int shownColumns = shown[turn], shownRows = shown[turn ^ 1];
-            for (int pass = 0; pass < 2 && !Sure(fits, count); ++pass)
-                for (int slot = 0; slot < sizes.Count(); ++slot) {
-                    const SizeEntry& e = sizes[slot];
-                    if (!plausible(span, e) ||
-                        (pass == 0) != (NearCount(e.columns, shownColumns) || NearCount(e.rows, shownRows)))
-                        continue;
-                    const double seen = ScoreOnFrame(image, c, sizes, slot, darkInk, fits, count);
-                    for (size_t i = 0; i < nearest.size(); ++i)
-                        if (seen > nearest[i].match) {
-                            std::copy_backward(nearest.begin() + static_cast<std::ptrdiff_t>(i), nearest.end() - 1,
-                                               nearest.end());
-                            nearest[i] = {frameCount - 1, slot, seen};
-                            break;
-                        }
-                }
+        // The timing sides looked for close along the finder's far sides;
+        // where they alternate but no size fits them, once more leaning
+        // outwards (strong perspective turns a side away from the finder's
+        // far side, and the first look met the data inside it).
+        PointF firstCorner{};
+        for (int look = 0; look < 2; ++look) {
+            std::array<PointF, 4> frame = finder;
+            if (!FindTimingSides(image, darkInk, frame, look == 0 ? 0.0 : kTimingLean))
+                break;
+            if (look == 1 && Length(frame[3] - firstCorner) < kNewCorner)
+                break;
+            firstCorner = frame[3];
+            // Either arm may be the solid column: a mirrored symbol turns the other way.
+            // A square symbol's fixed modules read the same either way; the
+            // unmirrored reading goes first and keeps a tie.
+            const int firstTurn = SignedArea(frame) > 0 ? 0 : 1;
+            // The modules each timing side shows say which sizes to score first;
+            // the others are scored only when none of those fits surely.
+            const std::array<int, 2> shown{
+                CountTimingModules(image, darkInk, frame[0], frame[3], Unit(frame[1] - frame[0])),
+                CountTimingModules(image, darkInk, frame[2], frame[3], Unit(frame[1] - frame[2]))};
+            // Timing sides that alternate nowhere (a solid blob, a plain frame)
+            // belong to no symbol: every timing side of one shows 8 modules or more.
+            if (shown[0] < kMinShownModules && shown[1] < kMinShownModules)
+                break;
+            for (int t = 0; t < 2 && !Sure(fits, count); ++t) {
+                const int turn = firstTurn ^ t;
+                const std::array<PointF, 4> c{frame[turn ? 2 : 0], frame[1], frame[turn ? 0 : 2], frame[3]};
+                if (frameCount < static_cast<int>(frames.size()))
+                    frames[static_cast<size_t>(frameCount++)] = c;
+                const std::array<double, 2> span = spans(c);
+                const int shownColumns = shown[turn], shownRows = shown[turn ^ 1];
+                for (int pass = 0; pass < 2 && !Sure(fits, count); ++pass)
+                    for (int slot = 0; slot < sizes.Count(); ++slot) {
+                        const SizeEntry& e = sizes[slot];
+                        if (!plausible(span, e) ||
+                            (pass == 0) != (NearCount(e.columns, shownColumns) || NearCount(e.rows, shownRows)))
+                            continue;
+                        const double seen = ScoreOnFrame(image, c, sizes, slot, darkInk, fits, count);
+                        for (size_t i = 0; i < nearest.size(); ++i)
+                            if (seen > nearest[i].match) {
+                                std::copy_backward(nearest.begin() + static_cast<std::ptrdiff_t>(i), nearest.end() - 1,
+                                                   nearest.end());
+                                nearest[i] = {frameCount - 1, slot, seen};
+                                break;
+                            }
+                    }
+            }
+            // Only a frame whose both timing sides alternate like a symbol's,
+            // within the picture's margins, gets the second look.
+            if (count > 0 || shown[0] < kSymbolShownModules || shown[1] < kSymbolShownModules ||
+                !WithinMargins(image, frame))
+                break;
         }
     }
     // No size fits evenly: the modules may be spaced unevenly (a stretched

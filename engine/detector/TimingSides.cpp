@@ -67,7 +67,7 @@ int StepsInBlock(PointF p, int bx, int by, PointF outward)
 // `across` is the length of the sides it meets, which bounds how far a scan
 // may go in and out.
 bool FindSide(const PreparedImage& image, bool darkInk, PointF start, PointF along, PointF outward, double length,
-              double across, Line& line)
+              double across, double lean, Line& line)
 {
     std::array<PointF, kScans> hits;
     std::array<bool, kScans> use{};
@@ -86,7 +86,7 @@ bool FindSide(const PreparedImage& image, bool darkInk, PointF start, PointF alo
         // The first ink after ground: whatever lies beyond a narrow quiet zone
         // is passed. Pixel steps, then half a step back to place the edge.
         bool ground = false;
-        for (double d = lead; d > -depth; d -= 1) {
+        for (double d = lead + lean * s; d > -depth; d -= 1) {
             const PointF p = base + d * outward;
             bool ink = false;   // outside the picture all is ground
             if (p.x >= 0 && p.y >= 0 && p.x < width && p.y < height) {
@@ -154,7 +154,7 @@ bool FindSide(const PreparedImage& image, bool darkInk, PointF start, PointF alo
 
 }  // namespace
 
-bool FindTimingSides(const PreparedImage& image, bool darkInk, std::array<PointF, 4>& f)
+bool FindTimingSides(const PreparedImage& image, bool darkInk, std::array<PointF, 4>& f, double lean)
 {
     const PointF column = f[0] - f[1], row = f[2] - f[1];
     const double columnLength = Length(column), rowLength = Length(row);
@@ -162,8 +162,8 @@ bool FindTimingSides(const PreparedImage& image, bool darkInk, std::array<PointF
         return false;
     const PointF up = (1.0 / columnLength) * column, right = (1.0 / rowLength) * row;
     Line top, side;
-    if (!FindSide(image, darkInk, f[0], right, up, rowLength, columnLength, top) ||
-        !FindSide(image, darkInk, f[2], up, right, columnLength, rowLength, side))
+    if (!FindSide(image, darkInk, f[0], right, up, rowLength, columnLength, lean, top) ||
+        !FindSide(image, darkInk, f[2], up, right, columnLength, rowLength, lean, side))
         return false;
     PointF corner;
     if (!Intersect(top, side, corner))

@@ -17,8 +17,11 @@ namespace dorvane::detector {
 
 // frame: 0 the far end of the solid column, 1 the vertex, 2 the far end of the
 // solid row; sets 3 where the two timing sides meet. False when a side shows
-// too few edge points.
-bool FindTimingSides(const PreparedImage& image, bool darkInk, std::array<PointF, 4>& frame);
+// too few edge points. Each side is looked for from a little outside a line
+// from the finder's end along the finder's far side; `lean` (pixels per pixel
+// along) widens that towards the far end, for a side that leans outwards
+// under strong perspective.
+bool FindTimingSides(const PreparedImage& image, bool darkInk, std::array<PointF, 4>& frame, double lean = 0);
 
 // How many modules a timing side shows from `from` to `to`: the ink and
 // ground runs of a profile just inside the side (`inward` a unit vector

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -270,6 +271,39 @@ TEST(Detector, FindsASymbolOnAWideNoisyGround)
                 darkOnGround += !nearSymbol && im.Dark(x, y) ? 1 : 0;
             }
         EXPECT_EQ(darkOnGround, 0);
+    }
+}
+
+// Under strong perspective a timing side turns away from the finder's far
+// side by ten degrees and more: looked for along that far side, it is met a
+// module inside at its far end, and no size fits the frame.
+TEST(Detector, FindsTheTimingSidesOfASymbolSeenStronglyAslant)
+{
+    const struct {
+        const char* name;
+        int sizeIndex;
+        std::array<Point2, 4> corners;
+    } cases[] = {
+        {"the timing column leans out", -1, {Point2{30, 150}, Point2{40, 30}, Point2{150, 40}, Point2{160, 140}}},
+        {"the timing row leans out", -1, {Point2{40, 160}, Point2{30, 40}, Point2{140, 30}, Point2{150, 150}}},
+        {"both lean out, 20 x 20", 4, {Point2{32, 150}, Point2{40, 36}, Point2{150, 40}, Point2{166, 162}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BuiltSymbol s = BuildAsciiSymbol("SLANTED VIEW", c.sizeIndex);
+        RenderOptions o;
+        o.quietZone = 4;
+        o.corners = c.corners;
+        o.width = 200;
+        o.height = 200;
+        RenderedSymbol r = RenderSymbol(s.modules, o);
+        CDib dib;
+        r.AttachTo(dib);
+        det::DetectorWork work;
+        ASSERT_EQ(det::DetectSymbols(dib, {}, work).found, 1);
+        EXPECT_EQ(dettest::PrimaryErrors(work, work[0], s.modules), 0);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_LT(std::hypot(work[0].corners[k].x - r.corners[k].x, work[0].corners[k].y - r.corners[k].y), 2.5);
     }
 }
 
