@@ -60,7 +60,7 @@ inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour, 
 
 // What the chain's budget depends on, from the detector's scan and the mark search.
 struct PhotoScan {
-    double milliseconds = 0;        // processor time of the scan, before the mark search
+    double milliseconds = 0;        // processor time of the detector's scans, the mark passes left out
     bool markPasses = false;        // the mark search joined dots of one colour
 };
 

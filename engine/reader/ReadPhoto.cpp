@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "../decoding/DecodeData.h"
 #include "../decoding/SymbolTable.h"
@@ -328,10 +329,54 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         readLocated({}, photoWork);
     }
 
-    // Nothing read in a small picture: its modules may be too small for the
-    // detector (down to one pixel). Once more on the picture enlarged.
+    // Nothing read: a part mark whose modules are separate dots shows the
+    // detector no outline; the mark search joins them, pass by pass, on a
+    // budget of its own (PhotoBudget.h). Its passes' time is no part of the
+    // scan's.
     const CRect roi = options.roi;
-    if (read == 0 && PixelsIn(roi) <= kEnlargePixels && !outcome.timedOut && !limit.Expired()) {
+    det::DetectorOptions marks = options;
+    marks.sink = nullptr;
+    long long markPixels = 0;
+    std::int64_t markNanoseconds = 0;
+    bool marksStarted = false;
+    auto searchMarks = [&](long long upTo) {
+        const std::int64_t markStart = TimeLimit::ThreadCpuNow();
+        if (!marksStarted) {
+            markSearch.Start(view, roi);
+            markPixels = MarkSearchPixels(PixelsIn(roi), markSearch.DotsOfOneColour(), markSearch.FaintGround());
+            marksStarted = true;
+        }
+        while (read == 0 && !limit.Expired() && markSearch.PixelsSearched() < std::min(markPixels, upTo)) {
+            det::DetectorOutcome pass;
+            CPoint origin{0, 0};
+            bool ran = false;
+            marks.timeLimitMs = timeLeftMs();
+            if (!WithinMemory([&] { ran = markSearch.Next(marks, photoWork, pass, origin); }) || !ran)
+                break;
+            outcome.timedOut = pass.timedOut;
+            if (pass.found > 0) {
+                record->RaiseProgress(kValidSizeFound);
+                outcome.found += pass.found;
+                readLocated({1.0, static_cast<double>(origin.x), static_cast<double>(origin.y)}, markSearch.Symbols());
+            }
+        }
+        markNanoseconds += TimeLimit::ThreadCpuNow() - markStart;
+    };
+    // The detector located nothing so far (the mark search's finds aside).
+    int located = outcome.found;
+    auto marksMayRun = [&] {
+        return read == 0 && located == 0 && !outcome.timedOut && !limit.Expired() && view.pixels;
+    };
+
+    // Nothing read in a small picture: its modules may be too small for the
+    // detector (down to one pixel). Once more on the picture enlarged. The
+    // enlarged copy costs several times the scan, and a small picture that
+    // shows the survey dots of one colour is likelier a mark that the mark
+    // search's first cover reads: that cover goes first.
+    const bool small = PixelsIn(roi) <= kEnlargePixels;
+    if (small && marksMayRun())
+        searchMarks(PixelsIn(roi));
+    if (read == 0 && small && !outcome.timedOut && !limit.Expired()) {
         std::vector<std::uint8_t> enlarged;
         det::DetectorOutcome second;
         const bool done = WithinMemory([&] {
@@ -347,36 +392,15 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         if (done && second.found > 0) {
             record->RaiseProgress(kValidSizeFound);
             outcome.found += second.found;
+            located += second.found;
             outcome.timedOut = second.timedOut;
             readLocated({1.0 / kEnlarge, static_cast<double>(roi.left), static_cast<double>(roi.top)}, photoWork);
         }
     }
-    scan.milliseconds = static_cast<double>(TimeLimit::ThreadCpuNow() - scanStart) / 1e6;
-    // Nothing read: a part mark whose modules are separate dots shows the
-    // detector no outline; the mark search joins them, pass by pass, on a
-    // budget of its own (PhotoBudget.h).
-    if (read == 0 && outcome.found == 0 && !outcome.timedOut && !limit.Expired() && view.pixels) {
-        markSearch.Start(view, roi);
-        const long long pixelBudget =
-            MarkSearchPixels(PixelsIn(roi), markSearch.DotsOfOneColour(), markSearch.FaintGround());
-        det::DetectorOptions marks = options;
-        marks.sink = nullptr;
-        while (read == 0 && !limit.Expired() && markSearch.PixelsSearched() < pixelBudget) {
-            det::DetectorOutcome pass;
-            CPoint origin{0, 0};
-            bool ran = false;
-            marks.timeLimitMs = timeLeftMs();
-            if (!WithinMemory([&] { ran = markSearch.Next(marks, photoWork, pass, origin); }) || !ran)
-                break;
-            outcome.timedOut = pass.timedOut;
-            if (pass.found > 0) {
-                record->RaiseProgress(kValidSizeFound);
-                outcome.found += pass.found;
-                readLocated({1.0, static_cast<double>(origin.x), static_cast<double>(origin.y)}, markSearch.Symbols());
-            }
-        }
-        scan.markPasses = markSearch.PixelsSearched() > 0;
-    }
+    scan.milliseconds = static_cast<double>(TimeLimit::ThreadCpuNow() - scanStart - markNanoseconds) / 1e6;
+    if (marksMayRun())
+        searchMarks(std::numeric_limits<long long>::max());
+    scan.markPasses = marksStarted && markSearch.PixelsSearched() > 0;
     return read > 0 ? ReadStatus::Ok : PhotoFailure(outcome);
 }
 
