@@ -10,12 +10,13 @@
 // the rendered classes came within 2.4 times the scan (seven beyond twice),
 // but an etched mark of another seed, which the classic chain alone reads,
 // needed between 3 and 3.5 times: four times keeps it. Those reads all
-// followed a located symbol or a mark search that ran passes. Where the
-// detector located nothing and the mark search found no dots to join, the
-// chain read one rendered photograph (within half the scan), and the slanted
-// symbol of the desktop program's test shows dots and gets four times: one
-// and a half times the scan there cut a failing 2x2 photograph at
-// perspective from five times the scan to two and a half.
+// followed a located symbol or a mark search that ran passes on faint ground
+// (etched marks, up to twice the scan). Where the detector located nothing
+// and the mark search ran no pass, or ran its passes on busier ground, the
+// chain read one rendered photograph, within half the scan: one and a half
+// times the scan there cut a failing photograph at perspective, or on a
+// curved surface, from five times the scan (the mark passes aside) to two
+// and a half.
 //
 // The mark search's budget is counted in the pixels its passes cover, so that
 // it makes the same reads on any machine and in any run (a time budget lost
@@ -46,7 +47,7 @@ namespace dm::reader {
 
 constexpr long long kBusyMarkSearchCover = 8;     // one colour, ground not faint
 constexpr double kChainFactor = 4.0;
-constexpr double kUnlocatedChainFactor = 1.5;     // nothing located, no mark passes
+constexpr double kUnlocatedChainFactor = 1.5;     // nothing located, no mark passes on faint ground
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
 constexpr double kChainFloorMs = 0.5;
@@ -61,13 +62,13 @@ inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour, 
 // What the chain's budget depends on, from the detector's scan and the mark search.
 struct PhotoScan {
     double milliseconds = 0;        // processor time of the detector's scans, the mark passes left out
-    bool markPasses = false;        // the mark search joined dots of one colour
+    bool faintMarkPasses = false;   // the mark search joined dots of one colour on faint ground
 };
 
 // `located`: the detector located a symbol it could not read.
-inline double ChainBudgetMs(double scanMs, bool located, bool markPasses)
+inline double ChainBudgetMs(double scanMs, bool located, bool faintMarkPasses)
 {
-    const double factor = located || markPasses ? kChainFactor : kUnlocatedChainFactor;
+    const double factor = located || faintMarkPasses ? kChainFactor : kUnlocatedChainFactor;
     return std::max(kChainFloorMs, factor * scanMs);
 }
 

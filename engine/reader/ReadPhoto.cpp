@@ -400,7 +400,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     scan.milliseconds = static_cast<double>(TimeLimit::ThreadCpuNow() - scanStart - markNanoseconds) / 1e6;
     if (marksMayRun())
         searchMarks(std::numeric_limits<long long>::max());
-    scan.markPasses = marksStarted && markSearch.PixelsSearched() > 0;
+    scan.faintMarkPasses = marksStarted && markSearch.PixelsSearched() > 0 && markSearch.FaintGround();
     return read > 0 ? ReadStatus::Ok : PhotoFailure(outcome);
 }
 
