@@ -11,7 +11,8 @@
 // but an etched mark of another seed, which the classic chain alone reads,
 // needed between 3 and 3.5 times: four times keeps it. Those reads all
 // followed a located symbol or a mark search that ran passes on faint ground
-// (etched marks, up to twice the scan). Where the detector located nothing
+// (etched marks, up to twice the scan); none followed a symbol located only
+// on the enlarged copy of a small picture. Where the detector located nothing
 // and the mark search ran no pass, or ran its passes on busier ground, the
 // chain read one rendered photograph, within half the scan: one and a half
 // times the scan there cut a failing photograph at perspective, or on a
@@ -63,9 +64,12 @@ inline long long MarkSearchPixels(long long regionPixels, bool dotsOfOneColour, 
 struct PhotoScan {
     double milliseconds = 0;        // processor time of the detector's scans, the mark passes left out
     bool faintMarkPasses = false;   // the mark search joined dots of one colour on faint ground
+    // The detector, or the mark search, located a symbol at the picture's own
+    // size: one located only on the enlarged copy has modules too small for the chain.
+    bool locatedAtOwnSize = false;
 };
 
-// `located`: the detector located a symbol it could not read.
+// `located`: a symbol was located at the picture's own size and not read.
 inline double ChainBudgetMs(double scanMs, bool located, bool faintMarkPasses)
 {
     const double factor = located || faintMarkPasses ? kChainFactor : kUnlocatedChainFactor;

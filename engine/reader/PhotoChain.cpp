@@ -22,7 +22,7 @@ ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, const PhotoScan& sc
 {
     const TimeLimit outer = limit;
     const int photoProgress = record->Progress();
-    limit = TimeLimit::Within(outer, ChainBudgetMs(scan.milliseconds, photoStatus != ReadStatus::NoCodeFound, scan.faintMarkPasses));
+    limit = TimeLimit::Within(outer, ChainBudgetMs(scan.milliseconds, scan.locatedAtOwnSize, scan.faintMarkPasses));
     deferResample = true;
     deferred.clear();
     deferredKeys.Clear();

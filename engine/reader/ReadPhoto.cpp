@@ -357,6 +357,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
             if (pass.found > 0) {
                 record->RaiseProgress(kValidSizeFound);
                 outcome.found += pass.found;
+                scan.locatedAtOwnSize = true;
                 readLocated({1.0, static_cast<double>(origin.x), static_cast<double>(origin.y)}, markSearch.Symbols());
             }
         }
@@ -364,6 +365,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
     };
     // The detector located nothing so far (the mark search's finds aside).
     int located = outcome.found;
+    scan.locatedAtOwnSize = located > 0;
     auto marksMayRun = [&] {
         return read == 0 && located == 0 && !outcome.timedOut && !limit.Expired() && view.pixels;
     };
