@@ -460,7 +460,7 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
                 std::array<SymbolFit, 2> fits;
                 int fitCount = 0;
                 if (FitQuad(im, darkInk, s.border, minSide, quad))
-                    fitCount = MatchSize(im, quad, darkInk, sizes, minModule, fits);
+                    fitCount = MatchSize(im, quad, darkInk, sizes, minModule, fits, s.count == 0);
                 // An outline that is no quadrilateral, or whose frame no size
                 // fits surely, may be a bent symbol's: a curved frame whose
                 // timing sides count out a size exactly goes first.

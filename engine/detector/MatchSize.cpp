@@ -197,7 +197,7 @@ double ScoreOnFrame(const PreparedImage& image, const std::array<PointF, 4>& c, 
 }  // namespace
 
 int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, const SizeCatalogue& sizes,
-              double minModule, std::array<SymbolFit, 2>& fits)
+              double minModule, std::array<SymbolFit, 2>& fits, bool secondLook)
 {
     // The finder's vertex joins the two straightest sides.
     std::array<double, 4> vertexScore{};
@@ -236,6 +236,61 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
     for (int i = 1; i < 4; ++i)
         for (int j = i; j > 0 && vertexScore[order[j]] > vertexScore[order[j - 1]]; --j)
             std::swap(order[j], order[j - 1]);
+    // Scores the sizes on the frame of a finder whose timing sides are looked
+    // for leaning outwards by `lean` (TimingSides.h). Answers whether the
+    // frame deserves a second look, leaning: its timing sides both alternate
+    // like a symbol's and it lies inside the picture's margins; `corner` is
+    // its timing corner, and a second look whose corner lies within
+    // kNewCorner of the first's is not scored again.
+    auto scoreFrame = [&](const std::array<PointF, 4>& finder, double lean, PointF& corner) {
+        std::array<PointF, 4> frame = finder;
+        if (!FindTimingSides(image, darkInk, frame, lean))
+            return false;
+        if (lean > 0 && Length(frame[3] - corner) < kNewCorner)
+            return false;
+        corner = frame[3];
+        // Either arm may be the solid column: a mirrored symbol turns the other way.
+        // A square symbol's fixed modules read the same either way; the
+        // unmirrored reading goes first and keeps a tie.
+        const int firstTurn = SignedArea(frame) > 0 ? 0 : 1;
+        // The modules each timing side shows say which sizes to score first;
+        // the others are scored only when none of those fits surely.
+        const std::array<int, 2> shown{
+            CountTimingModules(image, darkInk, frame[0], frame[3], Unit(frame[1] - frame[0])),
+            CountTimingModules(image, darkInk, frame[2], frame[3], Unit(frame[1] - frame[2]))};
+        // Timing sides that alternate nowhere (a solid blob, a plain frame)
+        // belong to no symbol: every timing side of one shows 8 modules or more.
+        if (shown[0] < kMinShownModules && shown[1] < kMinShownModules)
+            return false;
+        for (int t = 0; t < 2 && !Sure(fits, count); ++t) {
+            const int turn = firstTurn ^ t;
+            const std::array<PointF, 4> c{frame[turn ? 2 : 0], frame[1], frame[turn ? 0 : 2], frame[3]};
+            if (frameCount < static_cast<int>(frames.size()))
+                frames[static_cast<size_t>(frameCount++)] = c;
+            const std::array<double, 2> span = spans(c);
+            const int shownColumns = shown[turn], shownRows = shown[turn ^ 1];
+            for (int pass = 0; pass < 2 && !Sure(fits, count); ++pass)
+                for (int slot = 0; slot < sizes.Count(); ++slot) {
+                    const SizeEntry& e = sizes[slot];
+                    if (!plausible(span, e) ||
+                        (pass == 0) != (NearCount(e.columns, shownColumns) || NearCount(e.rows, shownRows)))
+                        continue;
+                    const double seen = ScoreOnFrame(image, c, sizes, slot, darkInk, fits, count);
+                    for (size_t i = 0; i < nearest.size(); ++i)
+                        if (seen > nearest[i].match) {
+                            std::copy_backward(nearest.begin() + static_cast<std::ptrdiff_t>(i), nearest.end() - 1,
+                                               nearest.end());
+                            nearest[i] = {frameCount - 1, slot, seen};
+                            break;
+                        }
+                }
+        }
+        return shown[0] >= kSymbolShownModules && shown[1] >= kSymbolShownModules && WithinMargins(image, frame);
+    };
+    // The finders whose frames deserve the second look, with their first corners.
+    std::array<std::array<PointF, 4>, 4> again;
+    std::array<PointF, 4> againCorner;
+    int againCount = 0;
     for (const int k : order) {
         if (vertexScore[k] < 0 || vertexScore[k] < best - 0.25)
             break;
@@ -251,61 +306,17 @@ int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, 
         // Finder arms of at least 8 modules, at 45 to 135 degrees.
         if (lu < 8 * minModule * 0.85 || lv < 8 * minModule * 0.85 || std::fabs(Dot(u, v)) > 0.71 * lu * lv)
             continue;
-        // The timing sides looked for close along the finder's far sides;
-        // where they alternate but no size fits them, once more leaning
-        // outwards (strong perspective turns a side away from the finder's
-        // far side, and the first look met the data inside it).
-        PointF firstCorner{};
-        for (int look = 0; look < 2; ++look) {
-            std::array<PointF, 4> frame = finder;
-            if (!FindTimingSides(image, darkInk, frame, look == 0 ? 0.0 : kTimingLean))
-                break;
-            if (look == 1 && Length(frame[3] - firstCorner) < kNewCorner)
-                break;
-            firstCorner = frame[3];
-            // Either arm may be the solid column: a mirrored symbol turns the other way.
-            // A square symbol's fixed modules read the same either way; the
-            // unmirrored reading goes first and keeps a tie.
-            const int firstTurn = SignedArea(frame) > 0 ? 0 : 1;
-            // The modules each timing side shows say which sizes to score first;
-            // the others are scored only when none of those fits surely.
-            const std::array<int, 2> shown{
-                CountTimingModules(image, darkInk, frame[0], frame[3], Unit(frame[1] - frame[0])),
-                CountTimingModules(image, darkInk, frame[2], frame[3], Unit(frame[1] - frame[2]))};
-            // Timing sides that alternate nowhere (a solid blob, a plain frame)
-            // belong to no symbol: every timing side of one shows 8 modules or more.
-            if (shown[0] < kMinShownModules && shown[1] < kMinShownModules)
-                break;
-            for (int t = 0; t < 2 && !Sure(fits, count); ++t) {
-                const int turn = firstTurn ^ t;
-                const std::array<PointF, 4> c{frame[turn ? 2 : 0], frame[1], frame[turn ? 0 : 2], frame[3]};
-                if (frameCount < static_cast<int>(frames.size()))
-                    frames[static_cast<size_t>(frameCount++)] = c;
-                const std::array<double, 2> span = spans(c);
-                const int shownColumns = shown[turn], shownRows = shown[turn ^ 1];
-                for (int pass = 0; pass < 2 && !Sure(fits, count); ++pass)
-                    for (int slot = 0; slot < sizes.Count(); ++slot) {
-                        const SizeEntry& e = sizes[slot];
-                        if (!plausible(span, e) ||
-                            (pass == 0) != (NearCount(e.columns, shownColumns) || NearCount(e.rows, shownRows)))
-                            continue;
-                        const double seen = ScoreOnFrame(image, c, sizes, slot, darkInk, fits, count);
-                        for (size_t i = 0; i < nearest.size(); ++i)
-                            if (seen > nearest[i].match) {
-                                std::copy_backward(nearest.begin() + static_cast<std::ptrdiff_t>(i), nearest.end() - 1,
-                                                   nearest.end());
-                                nearest[i] = {frameCount - 1, slot, seen};
-                                break;
-                            }
-                    }
-            }
-            // Only a frame whose both timing sides alternate like a symbol's,
-            // within the picture's margins, gets the second look.
-            if (count > 0 || shown[0] < kSymbolShownModules || shown[1] < kSymbolShownModules ||
-                !WithinMargins(image, frame))
-                break;
+        PointF corner;
+        if (scoreFrame(finder, 0.0, corner) && againCount < static_cast<int>(again.size())) {
+            again[static_cast<size_t>(againCount)] = finder;
+            againCorner[static_cast<size_t>(againCount++)] = corner;
         }
     }
+    // No corner's frame fits a size: the timing sides looked for close
+    // along the finder's far sides may have met the data inside them, for
+    // strong perspective turns a side away from the finder's far side.
+    for (int i = 0; secondLook && i < againCount && count == 0; ++i)
+        scoreFrame(again[static_cast<size_t>(i)], kTimingLean, againCorner[static_cast<size_t>(i)]);
     // No size fits evenly: the modules may be spaced unevenly (a stretched
     // print, a bend), so count them along the timing sides instead.
     // Only the sizes that came nearest are counted out: an uneven spacing

@@ -37,8 +37,12 @@ struct SymbolFit {
 constexpr double kSureTimingMatch = 0.97;
 
 // The two best frames of distinct sizes, best first; answers how many there are.
+// `secondLook`: where no frame fits, look for the timing sides once more
+// leaning outwards (a symbol seen strongly aslant). A picture where a symbol
+// was found already does not pay for it: there the outlines that fit no size
+// are mostly the ground around the symbols found, seen in the other polarity.
 int MatchSize(const PreparedImage& image, const BorderQuad& quad, bool darkInk, const SizeCatalogue& sizes,
-              double minModule, std::array<SymbolFit, 2>& fits);
+              double minModule, std::array<SymbolFit, 2>& fits, bool secondLook = true);
 
 // A whole number of regions of a symbol: the part one map covers.
 struct ModuleRect {
