@@ -285,7 +285,7 @@ TEST(Detector, FindsTheTimingSidesOfASymbolSeenStronglyAslant)
         std::array<Point2, 4> corners;
     } cases[] = {
         {"the timing column leans out", -1, {Point2{30, 150}, Point2{40, 30}, Point2{150, 40}, Point2{160, 140}}},
-        {"the timing row leans out", -1, {Point2{40, 160}, Point2{30, 40}, Point2{140, 30}, Point2{150, 150}}},
+        {"the timing row leans out", -1, {Point2{40, 140}, Point2{30, 35}, Point2{150, 40}, Point2{158, 180}}},
         {"both lean out, 20 x 20", 4, {Point2{32, 150}, Point2{40, 36}, Point2{150, 40}, Point2{166, 162}}},
     };
     for (const auto& c : cases) {
@@ -300,7 +300,10 @@ TEST(Detector, FindsTheTimingSidesOfASymbolSeenStronglyAslant)
         CDib dib;
         r.AttachTo(dib);
         det::DetectorWork work;
-        ASSERT_EQ(det::DetectSymbols(dib, {}, work).found, 1);
+        const int found = det::DetectSymbols(dib, {}, work).found;
+        EXPECT_EQ(found, 1);
+        if (found != 1)
+            continue;
         EXPECT_EQ(dettest::PrimaryErrors(work, work[0], s.modules), 0);
         for (int k = 0; k < 4; ++k)
             EXPECT_LT(std::hypot(work[0].corners[k].x - r.corners[k].x, work[0].corners[k].y - r.corners[k].y), 2.5);
