@@ -98,32 +98,32 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
     const std::uint8_t* s = work.smooth.data();
     // Whether the pixel at p stands out of a ring and is the peak of its square.
     auto isDot = [&](const std::uint8_t* p) {
-            const int v = *p;
-            bool stands = false;
-            for (const int r : {2, 3, 5}) {
-                if (p[-r] + contrast > v || p[r] + contrast > v)
-                    continue;
-                const int d = r == 5 ? 4 : 2;
-                const std::ptrdiff_t ring[6] = {-r * width, r * width, -d - d * width, d - d * width,
-                                                -d + d * width, d + d * width};
-                bool all = true;
-                for (int k = 0; k < 6 && all; ++k)
-                    all = p[ring[k]] + contrast <= v;
-                if (all) {
-                    stands = true;
-                    break;
-                }
+        const int v = *p;
+        bool stands = false;
+        for (const int r : {2, 3, 5}) {
+            if (p[-r] + contrast > v || p[r] + contrast > v)
+                continue;
+            const int d = r == 5 ? 4 : 2;
+            const std::ptrdiff_t ring[6] = {-r * width, r * width, -d - d * width, d - d * width,
+                                            -d + d * width, d + d * width};
+            bool all = true;
+            for (int k = 0; k < 6 && all; ++k)
+                all = p[ring[k]] + contrast <= v;
+            if (all) {
+                stands = true;
+                break;
             }
-            if (!stands)
-                return false;
-            bool peak = true;
-            for (int dy = -2; dy <= 2 && peak; ++dy)
-                for (int dx = -2; dx <= 2 && peak; ++dx) {
-                    const int q = p[static_cast<std::ptrdiff_t>(dy) * width + dx];
-                    const bool before = dy < 0 || (dy == 0 && dx < 0);
-                    peak = before ? q < v : q <= v;
-                }
-            return peak;
+        }
+        if (!stands)
+            return false;
+        bool peak = true;
+        for (int dy = -2; dy <= 2 && peak; ++dy)
+            for (int dx = -2; dx <= 2 && peak; ++dx) {
+                const int q = p[static_cast<std::ptrdiff_t>(dy) * width + dx];
+                const bool before = dy < 0 || (dy == 0 && dx < 0);
+                peak = before ? q < v : q <= v;
+            }
+        return peak;
     };
     auto lookAt = [&](int x, int y) {
         if (isDot(s + static_cast<size_t>(y) * w + static_cast<size_t>(x))) {

@@ -29,16 +29,17 @@
 // sixteen directions and the ground levelled, read marks under glare and
 // faint etched squares; every rendered mark read after more than four covers
 // of the region lay on ground with at most 1 % of the survey's tiles busy);
-// on other ground, passes covering the region eight times (the rendered marks the
-// search reads where a sixth of the tiles or more are busy came within three
-// covers but a high-contrast ink-jet mark within six; printed photographs the
-// detector missed, with a third to half of their tiles busy, showed dots of
-// one colour and ran all sixty passes, fifty covers). Where it saw dots of both colours alike, none: a printed symbol bent
-// or seen at an angle shows the corners of its modules standing out in both
-// colours, and the search read none of the rendered photographs that showed
-// them, nor any mark (each of its passes costs two to three times the
-// detector's scan: three covers of the region made a failing photograph cost
-// five times the scan).
+// on other ground, passes covering the region eight times (the rendered marks
+// the search reads where a sixth of the tiles or more are busy came within
+// three covers but a high-contrast ink-jet mark within six; printed
+// photographs the detector missed, with a third to half of their tiles busy,
+// showed dots of one colour and ran all sixty passes, fifty covers). Where it
+// saw dots of both colours alike, none: a printed symbol bent or seen at an
+// angle shows the corners of its modules standing out in both colours, and
+// the search read none of the rendered photographs that showed them, nor any
+// mark (each of its passes costs two to three times the detector's scan:
+// three covers of the region made a failing photograph cost five times the
+// scan).
 #pragma once
 
 #include <algorithm>
