@@ -48,6 +48,52 @@ bool Inside(const std::array<PointF, 4>& q, PointF p)
     return positive == 0 || negative == 0;
 }
 
+// The outlines of the symbols found so far, each with its box: most points
+// tested lie outside every box, which a few comparisons tell.
+class FoundOutlines {
+public:
+    void Clear() { outlines.clear(); }
+    bool Empty() const { return outlines.empty(); }
+    void Add(const std::array<PointF, 4>& q)
+    {
+        Outline o{q, q[0].x, q[0].x, q[0].y, q[0].y};
+        for (const PointF& c : q) {
+            o.minX = std::min(o.minX, c.x);
+            o.maxX = std::max(o.maxX, c.x);
+            o.minY = std::min(o.minY, c.y);
+            o.maxY = std::max(o.maxY, c.y);
+        }
+        outlines.push_back(o);
+    }
+    bool Contain(PointF p) const
+    {
+        return std::any_of(outlines.begin(), outlines.end(), [&](const Outline& o) {
+            return p.x >= o.minX && p.x <= o.maxX && p.y >= o.minY && p.y <= o.maxY && Inside(o.corners, p);
+        });
+    }
+
+private:
+    struct Outline {
+        std::array<PointF, 4> corners;
+        double minX, maxX, minY, maxY;
+    };
+    std::vector<Outline> outlines;
+};
+
+// Whether the middle of a border's box lies inside one of the outlines.
+bool AroundFound(const std::vector<PixelPoint>& border, const FoundOutlines& found)
+{
+    int minX = border[0].x, maxX = minX, minY = border[0].y, maxY = minY;
+    for (const PixelPoint& p : border) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const PointF middle{0.5 * (minX + maxX) + 0.5, 0.5 * (minY + maxY) + 0.5};
+    return found.Contain(middle);
+}
+
 // From the prepared region's coordinates to the view's.
 void ToView(const PreparedImage& image, std::array<PointF, 4>& corners)
 {
@@ -72,7 +118,7 @@ struct DetectorWork::State {
     int count = 0;
     SizeCatalogue classicSizes = SizeCatalogue::FromSymbolTable(false);
     // Local (picture region) outlines of the symbols found, to skip their area.
-    std::vector<std::array<PointF, 4>> found;
+    FoundOutlines found;
     GridChoice neighbour;   // the last grid NeighbourAlternative built
     LocatedSymbol refined;  // the last symbol RefinedSymbol built
     SymbolFit bent;         // the last curved fit tried
@@ -451,10 +497,16 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
             }
             const bool goOn = ScanRow(im, y, darkInk, traced, [&](int x) {
                 const PointF here{x + 0.5, y + 0.5};
-                if (std::any_of(s.found.begin(), s.found.end(), [&](const auto& q) { return Inside(q, here); }))
+                if (s.found.Contain(here))
                     return true;
                 if (!TraceBorder(im, x, y, darkInk, maxPoints, s.border) ||
                     static_cast<int>(s.border.size()) < minPoints)
+                    return true;
+                // A border around a symbol found already (the ground around
+                // it, traced in the other polarity) would make that symbol
+                // again, which is dropped below: it is dropped before the
+                // fits, which cost many times the tracing.
+                if (!s.found.Empty() && AroundFound(s.border, s.found))
                     return true;
                 BorderQuad quad;
                 std::array<SymbolFit, 2> fits;
@@ -488,9 +540,9 @@ DetectorOutcome Detect(const DetectorOptions& options, DetectorWork::State& s, C
                 // The same symbol again (from another border of it) is not a new one.
                 const PointF centre =
                     0.25 * (symbol.corners[0] + symbol.corners[1] + symbol.corners[2] + symbol.corners[3]);
-                if (std::any_of(s.found.begin(), s.found.end(), [&](const auto& q) { return Inside(q, centre); }))
+                if (s.found.Contain(centre))
                     return true;
-                s.found.push_back(symbol.corners);
+                s.found.Add(symbol.corners);
                 ToView(im, symbol.corners);
                 ++s.count;
                 if (options.sink && !options.sink->Found(symbol))
@@ -512,7 +564,7 @@ DetectorOutcome DetectSymbols(const CDib& dib, const DetectorOptions& options, D
     const auto start = Clock::now();
     DetectorWork::State& s = work.Inner();
     s.count = 0;
-    s.found.clear();
+    s.found.Clear();
     const CRect roi = options.roi.right > options.roi.left && options.roi.bottom > options.roi.top ? options.roi
                                                                                                   : dib.GetRoi();
     if (!PrepareImage(dib, roi, s.image))
@@ -525,7 +577,7 @@ DetectorOutcome DetectSymbols(const GreyView& view, const DetectorOptions& optio
     const auto start = Clock::now();
     DetectorWork::State& s = work.Inner();
     s.count = 0;
-    s.found.clear();
+    s.found.Clear();
     if (!PrepareImage(view, options.roi, s.image))
         return {};
     return Detect(options, s, start);
