@@ -7,17 +7,17 @@
 // scan took (processor time: on a loaded machine a wall-clock budget loses
 // reads that the same work makes on an idle one; a multiple: a slow machine or
 // a sanitized build makes the same reads). Its reads after the detector on
-// the rendered classes came within 2.4 times the scan (seven beyond twice),
-// but an etched mark of another seed, which the classic chain alone reads,
-// needed between 3 and 3.5 times: four times keeps it. Those reads all
+// the rendered classes of two seeds came within three times the scan (bent
+// symbols the detector located; an etched mark, which the classic chain
+// alone reads, 3.6 times): four times keeps them. Those reads all
 // followed a located symbol or a mark search that ran passes on faint ground
-// (etched marks, up to twice the scan); none followed a symbol located only
+// (etched marks); none followed a symbol located only
 // on the enlarged copy of a small picture. Where the detector located nothing
 // and the mark search ran no pass, or ran its passes on busier ground, the
-// chain read one rendered photograph, within half the scan: one and a half
-// times the scan there cut a failing photograph at perspective, or on a
-// curved surface, from five times the scan (the mark passes aside) to two
-// and a half.
+// chain read one rendered photograph of two seeds, within 0.4 times the scan:
+// 0.8 times the scan there (twice that) leaves a failing photograph at
+// perspective, or on a curved surface, less than twice the scan with the
+// chain (the mark passes aside), where four times made it five.
 //
 // The mark search's budget is counted in the pixels its passes cover, so that
 // it makes the same reads on any machine and in any run (a time budget lost
@@ -49,7 +49,7 @@ namespace dm::reader {
 
 constexpr long long kBusyMarkSearchCover = 8;     // one colour, ground not faint
 constexpr double kChainFactor = 4.0;
-constexpr double kUnlocatedChainFactor = 1.5;     // nothing located, no mark passes on faint ground
+constexpr double kUnlocatedChainFactor = 0.8;     // nothing located, no mark passes on faint ground
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
 constexpr double kChainFloorMs = 0.5;
