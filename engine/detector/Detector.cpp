@@ -48,6 +48,20 @@ bool Inside(const std::array<PointF, 4>& q, PointF p)
     return positive == 0 || negative == 0;
 }
 
+// An axis-aligned box grown point by point.
+struct Box {
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    void Add(double x, double y)
+    {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    bool Holds(PointF p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
+    PointF Middle() const { return {0.5 * (minX + maxX), 0.5 * (minY + maxY)}; }
+};
+
 // The outlines of the symbols found so far, each with its box: most points
 // tested lie outside every box, which a few comparisons tell.
 class FoundOutlines {
@@ -56,42 +70,32 @@ public:
     bool Empty() const { return outlines.empty(); }
     void Add(const std::array<PointF, 4>& q)
     {
-        Outline o{q, q[0].x, q[0].x, q[0].y, q[0].y};
-        for (const PointF& c : q) {
-            o.minX = std::min(o.minX, c.x);
-            o.maxX = std::max(o.maxX, c.x);
-            o.minY = std::min(o.minY, c.y);
-            o.maxY = std::max(o.maxY, c.y);
-        }
+        Outline o{q, {}};
+        for (const PointF& c : q)
+            o.box.Add(c.x, c.y);
         outlines.push_back(o);
     }
     bool Contain(PointF p) const
     {
-        return std::any_of(outlines.begin(), outlines.end(), [&](const Outline& o) {
-            return p.x >= o.minX && p.x <= o.maxX && p.y >= o.minY && p.y <= o.maxY && Inside(o.corners, p);
-        });
+        return std::any_of(outlines.begin(), outlines.end(),
+                           [&](const Outline& o) { return o.box.Holds(p) && Inside(o.corners, p); });
     }
 
 private:
     struct Outline {
         std::array<PointF, 4> corners;
-        double minX, maxX, minY, maxY;
+        Box box;
     };
     std::vector<Outline> outlines;
 };
 
-// Whether the middle of a border's box lies inside one of the outlines.
+// Whether the middle of a border's box (pixel centres) lies inside one of the outlines.
 bool AroundFound(const std::vector<PixelPoint>& border, const FoundOutlines& found)
 {
-    int minX = border[0].x, maxX = minX, minY = border[0].y, maxY = minY;
-    for (const PixelPoint& p : border) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const PointF middle{0.5 * (minX + maxX) + 0.5, 0.5 * (minY + maxY) + 0.5};
-    return found.Contain(middle);
+    Box box;
+    for (const PixelPoint& p : border)
+        box.Add(p.x + 0.5, p.y + 0.5);
+    return found.Contain(box.Middle());
 }
 
 // From the prepared region's coordinates to the view's.

@@ -9,15 +9,15 @@
 // a sanitized build makes the same reads). Its reads after the detector on
 // the rendered classes of two seeds came within three times the scan (bent
 // symbols the detector located; an etched mark, which the classic chain
-// alone reads, 3.6 times): four times keeps them. Those reads all
-// followed a located symbol or a mark search that ran passes on faint ground
-// (etched marks); none followed a symbol located only
-// on the enlarged copy of a small picture. Where the detector located nothing
-// and the mark search ran no pass, or ran its passes on busier ground, the
-// chain read one rendered photograph of two seeds, within 0.4 times the scan:
-// 0.8 times the scan there (twice that) leaves a failing photograph at
-// perspective, or on a curved surface, less than twice the scan with the
-// chain (the mark passes aside), where four times made it five.
+// alone reads, 3.6 times): four times keeps them. Those reads all followed a
+// located symbol or a mark search that ran passes on faint ground (etched
+// marks); none followed a symbol located only on the enlarged copy of a small
+// picture. Where the detector located nothing and the mark search ran no
+// pass, or ran its passes on busier ground, the chain read one rendered
+// photograph of two seeds, within 0.4 times the scan: 0.8 times the scan
+// there (twice that) leaves a failing photograph at perspective, or on a
+// curved surface, less than twice the scan with the chain (the mark passes
+// aside), where four times made it five.
 //
 // The mark search's budget is counted in the pixels its passes cover, so that
 // it makes the same reads on any machine and in any run (a time budget lost
