@@ -99,7 +99,7 @@ bool NearCovers(const Line& chord, const Line& line, PointF a, PointF b)
 // (a dark timing module's outer edge) unless the stretch is an indentation;
 // a fit through those points that drops the ones left inside the line, then
 // a fit through every point near that line. Answers the coverage.
-double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, PointF inside, Line& line)
+double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, PointF inside, bool bridge, Line& line)
 {
     const size_t n = border.size();
     const PointF a = Centre(border[from]), b = Centre(border[to]);
@@ -194,14 +194,29 @@ double FitSide(const std::vector<PixelPoint>& border, size_t from, size_t to, Po
     if (sums.Fit(line.normal, fitted))
         line = fitted;
 
+    // A bin is covered where a point near the line falls in it; with
+    // `bridge`, also where two neighbouring border points near the line lie
+    // on either side of it: along a side near the diagonal consecutive
+    // points lie up to root two apart, more than a bin of a short side (a
+    // thin symbol's straight end of 30 pixels at 40 degrees covered only
+    // 0.57 of its bins with points).
     std::array<bool, kCoverageBins> hit{};
+    size_t previous = n;   // the border index of the last point near the line
+    int previousBin = 0;
     forNear(line, [&](size_t i) {
         const PointF p = Centre(border[i]);
         if (std::fabs(line.Distance(p)) > kInlierBand)
             return;
         const double t = Dot(p - a, along) / length;
-        if (t >= 0 && t < 1)
-            hit[static_cast<size_t>(t * kCoverageBins)] = true;
+        if (t >= 0 && t < 1) {
+            const int bin = static_cast<int>(t * kCoverageBins);
+            if (bridge && previous < n && (previous + 1) % n == i)
+                for (int b = std::min(bin, previousBin); b <= std::max(bin, previousBin); ++b)
+                    hit[static_cast<size_t>(b)] = true;
+            hit[static_cast<size_t>(bin)] = true;
+            previous = i;
+            previousBin = bin;
+        }
     });
     // The ends of a side round off at the corners: judge the middle bins.
     int covered = 0;
@@ -395,8 +410,19 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
         inside = inside + 0.25 * t;
     // Every pair of adjacent sides holds side 0 or side 2: when neither is
     // straight, no corner can be a finder's and sides 1 and 3 need no fit.
+    // The short ends of a thin outline are the sides whose bins are finer
+    // than its points' steps; a squarish blob's short sides (the module
+    // clusters inside a symbol) keep the strict measure, which spares the
+    // size match three times as many outlines.
+    double shortest = 1e300, longest = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        const double side = Length(quad.turns[(k + 1) % 4] - quad.turns[k]);
+        shortest = std::min(shortest, side);
+        longest = std::max(longest, side);
+    }
+    const bool thin = shortest > 0 && longest >= kThinOutline * shortest;
     auto fit = [&](int k) {
-        quad.coverage[k] = FitSide(border, idx[k], idx[(k + 1) % 4], inside, quad.sides[k]);
+        quad.coverage[k] = FitSide(border, idx[k], idx[(k + 1) % 4], inside, thin, quad.sides[k]);
         // Border pixels lie inside the ink; its edge runs half a pixel further out.
         quad.sides[k].offset += 0.5;
     };

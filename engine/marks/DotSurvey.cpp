@@ -44,11 +44,6 @@ void ColumnExtremes(const std::uint8_t* __restrict row, int width, bool first, s
 
 }  // namespace
 
-bool QuietPicture(const SurveyWork& work)
-{
-    return work.tiles > 0 && 2 * work.busyTiles < work.tiles;
-}
-
 bool FaintPicture(const SurveyWork& work)
 {
     return work.tiles > 0 && 6 * work.busyTiles < work.tiles;

@@ -38,18 +38,14 @@ constexpr int kBusyRange = 96;
 // The clusters of dots in the region `roi` of the view, most dots first.
 void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& work, std::vector<DotCluster>& out);
 
-// Whether the last survey saw a quiet picture: fewer than half its tiles
-// busy. Only there can a faint mark hide whose modules no dot survey sees
-// (etched squares that nearly touch show no ring of ground around them), and
-// only there is a look over the whole picture for one cheap enough: a busy
-// scene without a symbol would pay for it on every read.
-bool QuietPicture(const SurveyWork& work);
-
 // Whether the last survey saw nothing stand out strongly: fewer than a sixth
-// of its tiles busy. A faint mark the survey shows no dots of has been read
-// by redrawing dots on a lattice only in such pictures (at most 8 % of the
-// tiles busy); a printed symbol the detector could not read, bent or seen at
-// an angle, makes a third of the tiles and more busy.
+// of its tiles busy. Only there can a faint mark hide whose modules no dot
+// survey sees (etched squares that nearly touch show no ring of ground around
+// them): such marks have been read only in pictures with at most 8 % of the
+// tiles busy, while a printed symbol the detector could not read, bent or
+// seen at an angle, makes a sixth of the tiles and more busy. Only there is a
+// look over the whole picture cheap enough: a busy scene without a symbol
+// would pay for it on every read.
 bool FaintPicture(const SurveyWork& work);
 
 }  // namespace dorvane::marks

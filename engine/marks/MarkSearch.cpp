@@ -43,7 +43,6 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     // the whole region (a cluster's box may cut off a symbol's edge, where
     // glare flattens the dots), in each polarity a cluster showed, or in both
     // when a faint picture showed none (dots too faint for the survey).
-    const bool quiet = QuietPicture(survey);
     const bool faint = FaintPicture(survey);
     for (const bool dark : {true, false}) {
         const bool shown = std::any_of(clusters.begin(), clusters.end(),
@@ -77,13 +76,14 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     const size_t firstClosing = passes.size();
     passes.insert(passes.end(), closings.begin(), closings.end());
     // A faint mark whose modules nearly touch (etched squares of 20 levels)
-    // shows the survey no dots, or only a few: in a quiet picture, the whole
+    // shows the survey no dots, or only a few: in a faint picture, the whole
     // region in both polarities, smoothed against noise, its gaps closed and
     // the ground levelled over a span larger than most symbols (a smaller
     // one turns a symbol's own dense corners grey). Before the closings'
     // further rounds: four passes, which read more marks than any four of
-    // those.
-    if (quiet)
+    // those. On busier ground they read nothing the detector cannot, and a
+    // photograph it failed on would pay four covers for them.
+    if (faint)
         for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}})
             for (const bool dark : {true, false}) {
                 MarkPass smoothed{roi, {window, false, false}, dark};

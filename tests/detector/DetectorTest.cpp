@@ -14,6 +14,8 @@
 #include "DetectorTestSupport.h"
 #include "decoding/SymbolTable.h"
 #include "detector/PreparedImage.h"
+#include "detector/SizeCatalogue.h"
+#include "support/PhotoRenderer.h"
 #include "support/SymbolBuilder.h"
 #include "support/SymbolLayout.h"
 #include "support/SymbolRenderer.h"
@@ -307,6 +309,53 @@ TEST(Detector, FindsTheTimingSidesOfASymbolSeenStronglyAslant)
         EXPECT_EQ(dettest::PrimaryErrors(work, work[0], s.modules), 0);
         for (int k = 0; k < 4; ++k)
             EXPECT_LT(std::hypot(work[0].corners[k].x - r.corners[k].x, work[0].corners[k].y - r.corners[k].y), 2.5);
+    }
+}
+
+// A thin symbol turned near the diagonal, as a label photographed at an
+// angle: its short ends, 8 modules of about 3 pixels, are straight,
+// but consecutive border points along them lie up to root two apart, more
+// than the stretches a side's coverage is judged in. Each end must still
+// count as a finder side.
+TEST(Detector, LocatesAThinSymbolTurnedNearTheDiagonal)
+{
+    const det::SizeCatalogue sizes = det::SizeCatalogue::FromSymbolTable(true);
+    det::DetectorOptions options;
+    options.sizes = &sizes;
+    const struct {
+        const char* name;
+        int rows, columns;
+        double degrees, keystone, module;
+    } cases[] = {
+        {"8 x 48 at 49 degrees", 8, 48, 49, 0.2, 3.21},      {"8 x 48 at 308 degrees", 8, 48, 308, 0.2, 3.2},
+        {"8 x 64 at 42 degrees", 8, 64, 42, 0.1, 3.31},      {"8 x 80 at 133 degrees", 8, 80, 133, 0.1, 3.39},
+        {"8 x 80 at 315 degrees", 8, 80, 315, 0.2, 3.15},   {"8 x 96 at 133 degrees", 8, 96, 133, 0.2, 3.01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BuiltSymbol s = BuildAsciiSymbol("THIN END", dm::FindSymbolSize(c.rows, c.columns));
+        std::array<Point2, 4> corners = PlaceSymbol(s.modules, {0, 0}, c.module, c.degrees);
+        // The far end a little shorter, as perspective shows it.
+        const Point2 mid{0.5 * (corners[2].x + corners[3].x), 0.5 * (corners[2].y + corners[3].y)};
+        for (int k : {2, 3})
+            corners[k] = {mid.x + (1 - c.keystone) * (corners[k].x - mid.x),
+                          mid.y + (1 - c.keystone) * (corners[k].y - mid.y)};
+        const double gap = 3 * c.module + 6;
+        const auto [width, height] = FitOnCanvas(corners, gap, gap);
+        PaintOptions paint;
+        GreyImage image(width, height, static_cast<float>(paint.lightLevel));
+        paint.corners = corners;
+        paint.quietZone = 3;
+        PaintSymbol(image, s.modules, paint);
+        GaussianBlur(image, 0.5);
+        AddGaussianNoise(image, 2, 5);
+        dettest::GreyRun run(image, options);
+        EXPECT_EQ(run.outcome.found, 1);
+        if (run.outcome.found != 1)
+            continue;
+        EXPECT_EQ(run.work[0].rows, c.rows);
+        EXPECT_EQ(run.work[0].columns, c.columns);
+        EXPECT_LE(dettest::PrimaryErrors(run.work, run.work[0], s.modules), 2);
     }
 }
 

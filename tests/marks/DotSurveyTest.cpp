@@ -67,10 +67,10 @@ TEST(DotSurvey, FindsNothingWithoutAMark)
         EXPECT_TRUE(Survey(g.image).empty()) << g.name;
 }
 
-TEST(DotSurvey, TellsAQuietPictureFromABusyOne)
+TEST(DotSurvey, TellsAFaintPictureFromABusyOne)
 {
     // A faint etched mark (20 grey levels, squares that nearly touch) on
-    // blasted metal is quiet: the search may look over all of it. The blocks
+    // blasted metal is faint: the search may look over all of it. The blocks
     // of a busy scene are not: a look there would cost every such read.
     marktest::MarkCase faint{"etched", 4, MarkKind::Etched, 6, 0.85, 20};
     faint.surface = Surface::Blasted;
@@ -78,7 +78,7 @@ TEST(DotSurvey, TellsAQuietPictureFromABusyOne)
     struct Scene {
         const char* name;
         GreyImage image;
-        bool quiet;
+        bool faint;
     };
     const Scene scenes[] = {{"faint etched mark", marktest::PaintMarkCase(faint).image, true},
                             {"busy blocks", dettest::BusyTexture(640, 480, 7), false}};
@@ -88,7 +88,7 @@ TEST(DotSurvey, TellsAQuietPictureFromABusyOne)
         std::vector<mk::DotCluster> clusters;
         mk::SurveyDots({bytes.bytes.data(), bytes.width, bytes.height, bytes.stride}, {0, 0, bytes.width, bytes.height},
                        work, clusters);
-        EXPECT_EQ(mk::QuietPicture(work), s.quiet) << s.name;
+        EXPECT_EQ(mk::FaintPicture(work), s.faint) << s.name;
     }
 }
 

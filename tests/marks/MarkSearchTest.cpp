@@ -101,11 +101,10 @@ TEST(MarkSearch, DotsOfBothColoursAlikeAreNoMark)
 TEST(MarkSearch, DotsAreLookedForWithoutTheSurveyOnlyWhereNothingStandsOut)
 {
     // Flat ground: a faint mark may hide there, too faint for the survey's
-    // dots; the search redraws dots on a lattice as well as closing faintly.
+    // dots; the search redraws dots on a lattice and closes faintly.
     const GreyImage flat(320, 240, 128);
     // The same with large sharp blocks over a third of it (a printed symbol
-    // the detector missed): still quiet, but with strong edges the lattice
-    // passes are left out, the faint closing passes kept.
+    // the detector missed): no dots and strong edges, so nothing to look for.
     GreyImage strong(320, 240, 128);
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 110; ++x)
@@ -117,7 +116,6 @@ TEST(MarkSearch, DotsAreLookedForWithoutTheSurveyOnlyWhereNothingStandsOut)
         mk::SurveyDots({bytes.bytes.data(), bytes.width, bytes.height, bytes.stride},
                        {0, 0, bytes.width, bytes.height}, work, clusters);
         EXPECT_TRUE(clusters.empty());
-        EXPECT_TRUE(mk::QuietPicture(work));
         EXPECT_EQ(mk::FaintPicture(work), image == &flat);
     }
     auto planned = [](const GreyImage& image) {
@@ -126,6 +124,6 @@ TEST(MarkSearch, DotsAreLookedForWithoutTheSurveyOnlyWhereNothingStandsOut)
         search.Start({bytes.bytes.data(), bytes.width, bytes.height, bytes.stride}, {0, 0, bytes.width, bytes.height});
         return search.PassCount();
     };
-    EXPECT_GT(planned(strong), 0);
-    EXPECT_GT(planned(flat), planned(strong));
+    EXPECT_GT(planned(flat), 0);
+    EXPECT_EQ(planned(strong), 0);
 }
