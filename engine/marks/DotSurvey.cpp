@@ -53,6 +53,7 @@ void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& wo
 {
     out.clear();
     work.tiles = work.busyTiles = 0;
+    work.width = work.height = 0;
     const int w = roi.right - roi.left, h = roi.bottom - roi.top;
     if (!view.pixels || roi.left < 0 || roi.top < 0 || roi.right > view.width || roi.bottom > view.height)
         return;
@@ -63,6 +64,9 @@ void SurveyDots(const detector::GreyView& view, const CRect& roi, SurveyWork& wo
     // two (the mean of the two rows, then of the two columns, each rounded up),
     // eight at a time where the processor has SSE2.
     work.half.resize(static_cast<size_t>(hw) * static_cast<size_t>(hh));
+    work.width = hw;
+    work.height = hh;
+    work.roi = roi;
     const int tilesX = (hw + kTile - 1) / kTile, tilesY = (hh + kTile - 1) / kTile;
     const size_t tiles = static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY);
     work.lowest.resize(static_cast<size_t>(hw));

@@ -28,6 +28,8 @@ struct SurveyWork {
     std::vector<std::uint8_t> highest;
     int busyTiles = 0;                   // tiles whose grey levels span more than kBusyRange
     int tiles = 0;
+    int width = 0, height = 0;           // the half-size picture's (0: the region was too small)
+    CRect roi{0, 0, 0, 0};               // the region it halves
 };
 
 // A tile of the half-size picture spanning more grey levels than this holds

@@ -38,7 +38,25 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
         {{2, 1}, {1, 1}, {2, 2}, {3, 2}, {1, 0}, {4, 3}},
         {{2, 2}, {3, 2}, {4, 3}, {2, 1}, {1, 1}, {1, 0}},
     };
-    // The dots redrawn on their lattice first: pores, grain, scratches and
+    // Dark modules printed with too little ink, each a dot of its own: the
+    // half-size picture joins them, for a quarter of a scan. Printed ink on
+    // paper makes a third of the survey's tiles busy and more (the rendered
+    // ink loss at least 0.36): there it goes before the passes that cost
+    // two to three scans each. On quieter ground the lattice reads most
+    // marks first; the half-size picture reads some faint etched ones after it.
+    auto lookAtHalfSize = [&] {
+        for (const bool dark : {true, false})
+            if (survey.width > 0 && std::any_of(clusters.begin(), clusters.end(),
+                                                [&](const DotCluster& c) { return c.darkMarks == dark; })) {
+                MarkPass half{roi, {}, dark};
+                half.halfSize = true;
+                passes.push_back(half);
+            }
+    };
+    const bool busyGround = 3 * survey.busyTiles >= survey.tiles;
+    if (busyGround)
+        lookAtHalfSize();
+    // The dots redrawn on their lattice: pores, grain, scratches and
     // glare do not reach the copy; the stronger dots, then the fainter. Over
     // the whole region (a cluster's box may cut off a symbol's edge, where
     // glare flattens the dots), in each polarity a cluster showed, or in both
@@ -55,6 +73,8 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
             passes.push_back(lattice);
         }
     }
+    if (!busyGround)
+        lookAtHalfSize();
     // The closings, over each cluster of the marks' colour: the search runs
     // only where the dots are of one colour (those of the other at most a
     // tenth of them, PhotoBudget.h), and the few of the other colour are
@@ -122,6 +142,22 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     }
 }
 
+void MarkSearch::RunHalfSize(const detector::DetectorOptions& options, bool darkMarks, detector::DetectorWork& work,
+                             detector::DetectorOutcome& outcome, CopyPlace& place)
+{
+    const int w = survey.width, h = survey.height;
+    detector::DetectorOptions o = options;
+    o.roi = {0, 0, 0, 0};
+    o.darkOnLight = darkMarks;
+    o.lightOnDark = !darkMarks;
+    outcome = detector::DetectSymbols(detector::GreyView{survey.half.data(), w, h, w}, o, work);
+    // The half picture's top row is the region's; an odd row left over lies
+    // below its bottom row.
+    place = {2, {survey.roi.left, survey.roi.bottom - 2 * h}};
+    // Their grids are the half picture's, sampled by the detector.
+    located.assign(work.begin(), work.end());
+}
+
 bool MarkSearch::DotsOfOneColour() const
 {
     // Glare and pores add a few dots of the other colour to a dotted mark;
@@ -133,12 +169,18 @@ bool MarkSearch::DotsOfOneColour() const
 }
 
 bool MarkSearch::Next(const detector::DetectorOptions& options, detector::DetectorWork& work,
-                      detector::DetectorOutcome& outcome, CPoint& origin)
+                      detector::DetectorOutcome& outcome, CopyPlace& place)
 {
     while (next < passes.size()) {
         const MarkPass& pass = passes[next++];
-        searched += static_cast<long long>(std::max(0, pass.region.right - pass.region.left)) *
-                    std::max(0, pass.region.bottom - pass.region.top);
+        const long long pixels = static_cast<long long>(std::max(0, pass.region.right - pass.region.left)) *
+                                 std::max(0, pass.region.bottom - pass.region.top);
+        if (pass.halfSize) {
+            searched += pixels / 4;
+            RunHalfSize(options, pass.darkMarks, work, outcome, place);
+            return true;
+        }
+        searched += pixels;
         ShapedPart part;
         std::vector<std::uint8_t>* earlier =
             pass.closedFrom >= 0 && static_cast<size_t>(pass.closedFrom) < kept.size() ? &kept[static_cast<size_t>(pass.closedFrom)] : nullptr;
@@ -167,7 +209,8 @@ bool MarkSearch::Next(const detector::DetectorOptions& options, detector::Detect
         // allows.
         o.minModuleSize = std::max(o.minModuleSize, kLatticeModuleShare * part.modulePitch);
         outcome = detector::DetectSymbols(detector::GreyView{closed.data(), w, h, w}, o, work);
-        origin = {part.region.left, part.region.top};
+        const CPoint origin{part.region.left, part.region.top};
+        place = {1, origin};
         located.assign(work.begin(), work.end());
         for (detector::LocatedSymbol& s : located) {
             detector::GridChoice picture;

@@ -30,6 +30,17 @@ struct MarkPass {
     // closed copy is kept (keepClosed) and levelled (closedFrom, its index).
     bool keepClosed = false;
     int closedFrom = -1;
+    // The survey's half-size picture as it is, no copy closed: where dark
+    // modules printed with too little ink stand apart by a pixel or two, the
+    // mean of two by two joins them, for a quarter of a scan.
+    bool halfSize = false;
+};
+
+// Where a pass's copy lies in the view: the view's point is `origin` plus
+// `scale` times the copy's.
+struct CopyPlace {
+    int scale = 1;
+    CPoint origin{0, 0};
 };
 
 class MarkSearch {
@@ -53,10 +64,10 @@ public:
 
     // Runs the next pass into `work`, the detector given `options` (its
     // region and polarity are the pass's). The symbols' coordinates are the
-    // closed copy's: add `origin` (the region's corner) for the view's.
-    // False when no pass is left.
+    // pass's copy's: `place` maps them into the view. False when no pass is
+    // left.
     bool Next(const detector::DetectorOptions& options, detector::DetectorWork& work,
-              detector::DetectorOutcome& outcome, CPoint& origin);
+              detector::DetectorOutcome& outcome, CopyPlace& place);
 
     // The symbols of the last pass, as the detector located them, each with
     // its grid sampled on the picture itself first (SampleMarks) and the
@@ -65,6 +76,9 @@ public:
     const std::vector<detector::LocatedSymbol>& Symbols() const { return located; }
 
 private:
+    void RunHalfSize(const detector::DetectorOptions& options, bool darkMarks, detector::DetectorWork& work,
+                     detector::DetectorOutcome& outcome, CopyPlace& place);
+
     detector::GreyView view;
     SurveyWork survey;
     std::vector<DotCluster> clusters;

@@ -22,7 +22,8 @@
 // The mark search's budget is counted in the pixels its passes cover, so that
 // it makes the same reads on any machine and in any run (a time budget lost
 // reads near its edge from run to run): a pass costs about what the
-// detector's scan of as many pixels costs. Where the survey saw dots of one
+// detector's scan of as many pixels costs (the pass over the half-size
+// picture counts a quarter of the region's). Where the survey saw dots of one
 // colour (glare and pores add a few of the other: at most a tenth) or none:
 // on faint ground (DotSurvey.h), every pass the search plans (some sixty at most,
 // each over at most the region: its last passes, scratches taken out along

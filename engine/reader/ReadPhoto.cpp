@@ -348,17 +348,19 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         }
         while (read == 0 && !limit.Expired() && markSearch.PixelsSearched() < std::min(markPixels, upTo)) {
             det::DetectorOutcome pass;
-            CPoint origin{0, 0};
+            dorvane::marks::CopyPlace place;
             bool ran = false;
             marks.timeLimitMs = timeLeftMs();
-            if (!WithinMemory([&] { ran = markSearch.Next(marks, photoWork, pass, origin); }) || !ran)
+            if (!WithinMemory([&] { ran = markSearch.Next(marks, photoWork, pass, place); }) || !ran)
                 break;
             outcome.timedOut = pass.timedOut;
             if (pass.found > 0) {
                 record->RaiseProgress(kValidSizeFound);
                 outcome.found += pass.found;
                 scan.locatedAtOwnSize = true;
-                readLocated({1.0, static_cast<double>(origin.x), static_cast<double>(origin.y)}, markSearch.Symbols());
+                readLocated({static_cast<double>(place.scale), static_cast<double>(place.origin.x),
+                             static_cast<double>(place.origin.y)},
+                            markSearch.Symbols());
             }
         }
         markNanoseconds += TimeLimit::ThreadCpuNow() - markStart;

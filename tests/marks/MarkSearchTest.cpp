@@ -4,12 +4,17 @@
 // search), and how many pixels the passes run so far have covered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "MarkPictures.h"
 #include "marks/DotSurvey.h"
 #include "marks/MarkSearch.h"
+#include "support/PhotoRenderer.h"
 #include "support/PixelBuffer.h"
+#include "support/SymbolBuilder.h"
 
 namespace mk = dorvane::marks;
 using namespace dmtest;
@@ -35,9 +40,9 @@ Searched Search(const GreyImage& image)
     EXPECT_EQ(search.PixelsSearched(), 0);
     dorvane::detector::DetectorWork work;
     dorvane::detector::DetectorOutcome outcome;
-    CPoint origin{0, 0};
+    mk::CopyPlace place;
     long long before = 0;
-    while (search.Next({}, work, outcome, origin)) {
+    while (search.Next({}, work, outcome, place)) {
         // Each pass covers at most the picture.
         EXPECT_GT(search.PixelsSearched(), before);
         EXPECT_LE(search.PixelsSearched() - before, static_cast<long long>(bytes.width) * bytes.height);
@@ -126,4 +131,61 @@ TEST(MarkSearch, DotsAreLookedForWithoutTheSurveyOnlyWhereNothingStandsOut)
     };
     EXPECT_GT(planned(flat), 0);
     EXPECT_EQ(planned(strong), 0);
+}
+
+// A printed symbol that lost so much ink that each dark module is a dot of
+// its own shows the detector no outline. The survey's half-size picture
+// joins the dots: the search's first pass locates the symbol there, and its
+// place maps the corners back onto the picture.
+TEST(MarkSearch, FirstLooksAtTheHalfSizePicture)
+{
+    const struct {
+        const char* name;
+        int sizeIndex;
+        double module, degrees, spread;
+    } cases[] = {{"32 x 32, 30 % of the ink lost", 9, 5.5, 10, -0.3},
+                 {"40 x 40, 35 % lost, turned 138 degrees", 11, 6.25, 138, -0.35},
+                 {"64 x 64, 33 % lost, turned 82 degrees", 15, 4.7, 82, -0.33},
+                 {"88 x 88, 29 % lost, turned 35 degrees", 18, 5.5, 35, -0.29}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BuiltSymbol s = BuildAsciiSymbol("LOST INK", c.sizeIndex);
+        std::array<Point2, 4> corners = PlaceSymbol(s.modules, {0, 0}, c.module, c.degrees);
+        const auto [width, height] = FitOnCanvas(corners, 4 * c.module + 7, 4 * c.module + 6);
+        PaintOptions paint;
+        GreyImage image(width, height, static_cast<float>(paint.lightLevel));
+        paint.corners = corners;
+        paint.inkSpread = c.spread;
+        paint.quietZone = 3;
+        const PaintedSymbol painted = PaintSymbol(image, s.modules, paint);
+        GaussianBlur(image, 0.5);
+        AddGaussianNoise(image, 2, 9);
+        const PixelBuffer bytes = PackPixels(image, 8, RowOrder::TopDown);
+        const dorvane::detector::GreyView view{bytes.bytes.data(), bytes.width, bytes.height, bytes.stride};
+        dorvane::detector::DetectorWork work;
+        dorvane::detector::DetectorOptions options;
+        options.roi = {0, 0, bytes.width, bytes.height};
+        EXPECT_EQ(dorvane::detector::DetectSymbols(view, options, work).found, 0) << "the dots show no outline";
+
+        mk::MarkSearch search;
+        search.Start(view, {0, 0, bytes.width, bytes.height});
+        ASSERT_TRUE(search.DotsOfOneColour());
+        dorvane::detector::DetectorOutcome outcome;
+        mk::CopyPlace place;
+        ASSERT_TRUE(search.Next({}, work, outcome, place));
+        EXPECT_EQ(search.PixelsSearched(), static_cast<long long>(bytes.width) * bytes.height / 4);
+        EXPECT_EQ(place.scale, 2);
+        EXPECT_EQ(outcome.found, 1);
+        if (outcome.found != 1)
+            continue;
+        const dorvane::detector::LocatedSymbol& found = search.Symbols()[0];
+        EXPECT_EQ(found.rows, s.modules.rows);
+        for (const Point2& p : painted.corners) {
+            double nearest = 1e9;
+            for (const auto& q : found.corners)
+                nearest = std::min(nearest, std::hypot(place.origin.x + place.scale * q.x - p.x,
+                                                       place.origin.y + place.scale * q.y - p.y));
+            EXPECT_LT(nearest, c.module) << p.x << ", " << p.y;
+        }
+    }
 }
