@@ -140,10 +140,7 @@ Scene PaintOne(std::mt19937& rng, const Look& k)
     const ModuleMatrix m = BuildAsciiSymbol(scene.texts.back(), k.sizeIndex).modules;
     PaintOptions o;
     o.corners = PlaceSymbol(m, {0, 0}, k.module, k.degrees, k.mirror);
-    const Point2 mid{0.5 * (o.corners[2].x + o.corners[3].x), 0.5 * (o.corners[2].y + o.corners[3].y)};
-    for (int c : {2, 3})
-        o.corners[c] = {mid.x + (1 - k.keystone) * (o.corners[c].x - mid.x),
-                        mid.y + (1 - k.keystone) * (o.corners[c].y - mid.y)};
+    ShrinkFarSide(o.corners, k.keystone);
     o.bendDegrees = k.bend;
     o.viewTiltDegrees = k.tilt;
     o.inkSpread = k.spread;

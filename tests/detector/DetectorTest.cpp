@@ -335,11 +335,7 @@ TEST(Detector, LocatesAThinSymbolTurnedNearTheDiagonal)
         SCOPED_TRACE(c.name);
         const BuiltSymbol s = BuildAsciiSymbol("THIN END", dm::FindSymbolSize(c.rows, c.columns));
         std::array<Point2, 4> corners = PlaceSymbol(s.modules, {0, 0}, c.module, c.degrees);
-        // The far end a little shorter, as perspective shows it.
-        const Point2 mid{0.5 * (corners[2].x + corners[3].x), 0.5 * (corners[2].y + corners[3].y)};
-        for (int k : {2, 3})
-            corners[k] = {mid.x + (1 - c.keystone) * (corners[k].x - mid.x),
-                          mid.y + (1 - c.keystone) * (corners[k].y - mid.y)};
+        ShrinkFarSide(corners, c.keystone);
         const double gap = 3 * c.module + 6;
         const auto [width, height] = FitOnCanvas(corners, gap, gap);
         PaintOptions paint;

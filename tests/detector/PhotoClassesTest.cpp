@@ -57,10 +57,7 @@ struct Scene {
 Scene Paint(const ModuleMatrix& m, const PhotoCase& c)
 {
     std::array<Point2, 4> corners = PlaceSymbol(m, {0, 0}, c.module, c.degrees, c.mirror);
-    const Point2 mid{0.5 * (corners[2].x + corners[3].x), 0.5 * (corners[2].y + corners[3].y)};
-    for (int k : {2, 3})
-        corners[k] = {mid.x + (1 - c.keystone) * (corners[k].x - mid.x),
-                      mid.y + (1 - c.keystone) * (corners[k].y - mid.y)};
+    ShrinkFarSide(corners, c.keystone);
     const double margin = 6 * c.module + 8;
     const double gapNear = c.edge == Edge::FinderSides ? c.quiet * c.module : margin;
     const double gapFar = c.edge == Edge::TimingSides ? c.quiet * c.module : margin;

@@ -46,10 +46,7 @@ GreyImage PaintModules(const ModuleMatrix& m, std::mt19937& rng, std::string& de
     o.corners = PlaceSymbol(m, {0, 0}, module, degrees, mirror);
     // Keystone: the side between corners 2 and 3 shrinks.
     const double keystone = rng() % 3 == 0 ? Uniform(rng, 0.0, 0.25) : 0.0;
-    const Point2 mid{0.5 * (o.corners[2].x + o.corners[3].x), 0.5 * (o.corners[2].y + o.corners[3].y)};
-    for (int k : {2, 3})
-        o.corners[k] = {mid.x + (1 - keystone) * (o.corners[k].x - mid.x),
-                        mid.y + (1 - keystone) * (o.corners[k].y - mid.y)};
+    ShrinkFarSide(o.corners, keystone);
     o.polarity = rng() % 4 == 0 ? Polarity::LightOnDark : Polarity::DarkOnLight;
     o.darkLevel = static_cast<int>(Uniform(rng, 10, 80));
     o.lightLevel = static_cast<int>(Uniform(rng, 170, 250));

@@ -78,6 +78,13 @@ std::array<int, 2> FitOnCanvas(std::array<Point2, 4>& corners, double left, doub
             std::max(1, static_cast<int>(std::ceil(maxY - minY + bottom + top)))};
 }
 
+void ShrinkFarSide(std::array<Point2, 4>& corners, double share)
+{
+    const Point2 mid{0.5 * (corners[2].x + corners[3].x), 0.5 * (corners[2].y + corners[3].y)};
+    for (int k : {2, 3})
+        corners[k] = {mid.x + (1 - share) * (corners[k].x - mid.x), mid.y + (1 - share) * (corners[k].y - mid.y)};
+}
+
 std::array<Point2, 4> PlaceSymbol(const ModuleMatrix& modules, Point2 centre, double moduleSize, double degrees,
                                   bool mirror)
 {

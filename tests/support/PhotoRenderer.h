@@ -53,6 +53,10 @@ struct PaintedSymbol {
 std::array<Point2, 4> PlaceSymbol(const ModuleMatrix& modules, Point2 centre, double moduleSize, double degrees,
                                   bool mirror = false);
 
+// Perspective as a camera shows a symbol at an angle: the side between
+// corners 2 and 3 shrinks about its middle by this share.
+void ShrinkFarSide(std::array<Point2, 4>& corners, double share);
+
 // Moves the corners onto a canvas that leaves `gapNear` pixels before their
 // smallest x and y and `gapFar` after their largest; answers the canvas's
 // width and height.
