@@ -37,17 +37,13 @@ void PrintTo(const BentCase& c, std::ostream* os)
 
 GreyImage PaintBent(const ModuleMatrix& m, const BentCase& c)
 {
-    std::array<Point2, 4> corners = PlaceSymbol(m, {0, 0}, c.module, c.degrees);
-    ShrinkFarSide(corners, c.keystone);
-    const double margin = 6 * c.module + 8;
-    const auto [width, height] = FitOnCanvas(corners, margin, margin);
     PaintOptions o;
-    GreyImage image(width, height, static_cast<float>(o.lightLevel));
-    o.corners = corners;
+    o.corners = PlaceSymbol(m, {0, 0}, c.module, c.degrees);
+    ShrinkFarSide(o.corners, c.keystone);
     o.bendDegrees = c.bend;
     o.viewTiltDegrees = c.tilt;
     o.quietZone = 3;
-    PaintSymbol(image, m, o);
+    GreyImage image = PaintOnOwnCanvas(m, o, 6 * c.module + 8).image;
     GaussianBlur(image, 0.5);
     AddGaussianNoise(image, 2, 11);
     return image;

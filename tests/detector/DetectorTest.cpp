@@ -334,15 +334,11 @@ TEST(Detector, LocatesAThinSymbolTurnedNearTheDiagonal)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const BuiltSymbol s = BuildAsciiSymbol("THIN END", dm::FindSymbolSize(c.rows, c.columns));
-        std::array<Point2, 4> corners = PlaceSymbol(s.modules, {0, 0}, c.module, c.degrees);
-        ShrinkFarSide(corners, c.keystone);
-        const double gap = 3 * c.module + 6;
-        const auto [width, height] = FitOnCanvas(corners, gap, gap);
         PaintOptions paint;
-        GreyImage image(width, height, static_cast<float>(paint.lightLevel));
-        paint.corners = corners;
+        paint.corners = PlaceSymbol(s.modules, {0, 0}, c.module, c.degrees);
+        ShrinkFarSide(paint.corners, c.keystone);
         paint.quietZone = 3;
-        PaintSymbol(image, s.modules, paint);
+        GreyImage image = PaintOnOwnCanvas(s.modules, paint, 3 * c.module + 6).image;
         GaussianBlur(image, 0.5);
         AddGaussianNoise(image, 2, 5);
         dettest::GreyRun run(image, options);

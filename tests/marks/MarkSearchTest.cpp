@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -150,14 +149,11 @@ TEST(MarkSearch, FirstLooksAtTheHalfSizePicture)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const BuiltSymbol s = BuildAsciiSymbol("LOST INK", c.sizeIndex);
-        std::array<Point2, 4> corners = PlaceSymbol(s.modules, {0, 0}, c.module, c.degrees);
-        const auto [width, height] = FitOnCanvas(corners, 4 * c.module + 7, 4 * c.module + 6);
         PaintOptions paint;
-        GreyImage image(width, height, static_cast<float>(paint.lightLevel));
-        paint.corners = corners;
+        paint.corners = PlaceSymbol(s.modules, {0, 0}, c.module, c.degrees);
         paint.inkSpread = c.spread;
         paint.quietZone = 3;
-        const PaintedSymbol painted = PaintSymbol(image, s.modules, paint);
+        auto [image, painted] = PaintOnOwnCanvas(s.modules, paint, 4 * c.module + 7);
         GaussianBlur(image, 0.5);
         AddGaussianNoise(image, 2, 9);
         const PixelBuffer bytes = PackPixels(image, 8, RowOrder::TopDown);

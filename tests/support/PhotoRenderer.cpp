@@ -176,6 +176,15 @@ PaintedSymbol PaintSymbol(GreyImage& canvas, const ModuleMatrix& m, const PaintO
     return painted;
 }
 
+PaintedPicture PaintOnOwnCanvas(const ModuleMatrix& modules, PaintOptions options, double margin)
+{
+    const auto [width, height] = FitOnCanvas(options.corners, margin, margin);
+    const int ground = options.polarity == Polarity::LightOnDark ? options.darkLevel : options.lightLevel;
+    PaintedPicture picture{GreyImage(width, height, static_cast<float>(ground)), {}};
+    picture.painted = PaintSymbol(picture.image, modules, options);
+    return picture;
+}
+
 void MotionBlur(GreyImage& image, double length, double degrees)
 {
     const int taps = static_cast<int>(std::ceil(length));

@@ -68,6 +68,14 @@ std::array<int, 2> FitOnCanvas(std::array<Point2, 4>& corners, double left, doub
 // Paints the symbol and its quiet zone over whatever the canvas shows there.
 PaintedSymbol PaintSymbol(GreyImage& canvas, const ModuleMatrix& modules, const PaintOptions& options);
 
+// A picture of one symbol on its own ground (the quiet zone's level): the
+// options' corners moved onto a canvas `margin` pixels wider on every side.
+struct PaintedPicture {
+    GreyImage image;
+    PaintedSymbol painted;
+};
+PaintedPicture PaintOnOwnCanvas(const ModuleMatrix& modules, PaintOptions options, double margin);
+
 // Averages every pixel along a straight track of this length (pixels) at
 // this angle (degrees counterclockwise from the x axis), as a camera moving
 // during the exposure does.
