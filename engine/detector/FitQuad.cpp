@@ -231,6 +231,19 @@ constexpr double kIndentedBorder = 1.2;
 // Outlines at least this many times as long as they are wide are thin.
 constexpr double kThinOutline = 4;
 
+// Whether the outline through these four turns is thin: its longest side at
+// least kThinOutline times its shortest.
+bool ThinOutline(const std::array<PointF, 4>& turns)
+{
+    double shortest = 1e300, longest = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        const double side = Length(turns[(k + 1) % 4] - turns[k]);
+        shortest = std::min(shortest, side);
+        longest = std::max(longest, side);
+    }
+    return shortest > 0 && longest >= kThinOutline * shortest;
+}
+
 // The farthest points from a diagonal mark the corners of a squarish outline
 // well, but a thin one's diagonal runs almost along its long sides: a pixel
 // of jag there moves the farthest point far along the side, off the corner.
@@ -242,13 +255,7 @@ bool SharpenThinCorners(const std::vector<PixelPoint>& border, std::array<size_t
     std::array<PointF, 4> turn;
     for (size_t k = 0; k < 4; ++k)
         turn[k] = Centre(border[idx[k]]);
-    double shortest = 1e300, longest = 0;
-    for (size_t k = 0; k < 4; ++k) {
-        const double side = Length(turn[(k + 1) % 4] - turn[k]);
-        shortest = std::min(shortest, side);
-        longest = std::max(longest, side);
-    }
-    if (!(shortest > 0) || longest < kThinOutline * shortest)
+    if (!ThinOutline(turn))
         return false;
     std::array<PointF, 4> out;
     std::array<double, 4> reach;
@@ -408,19 +415,13 @@ bool FitQuad(const PreparedImage& image, bool darkInk, const std::vector<PixelPo
     PointF inside{0, 0};
     for (const PointF& t : quad.turns)
         inside = inside + 0.25 * t;
-    // Every pair of adjacent sides holds side 0 or side 2: when neither is
-    // straight, no corner can be a finder's and sides 1 and 3 need no fit.
     // The short ends of a thin outline are the sides whose bins are finer
     // than its points' steps; a squarish blob's short sides (the module
     // clusters inside a symbol) keep the strict measure, which spares the
     // size match three times as many outlines.
-    double shortest = 1e300, longest = 0;
-    for (size_t k = 0; k < 4; ++k) {
-        const double side = Length(quad.turns[(k + 1) % 4] - quad.turns[k]);
-        shortest = std::min(shortest, side);
-        longest = std::max(longest, side);
-    }
-    const bool thin = shortest > 0 && longest >= kThinOutline * shortest;
+    const bool thin = ThinOutline(quad.turns);
+    // Every pair of adjacent sides holds side 0 or side 2: when neither is
+    // straight, no corner can be a finder's and sides 1 and 3 need no fit.
     auto fit = [&](int k) {
         quad.coverage[k] = FitSide(border, idx[k], idx[(k + 1) % 4], inside, thin, quad.sides[k]);
         // Border pixels lie inside the ink; its edge runs half a pixel further out.

@@ -44,10 +44,12 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     // ink loss at least 0.36): there it goes before the passes that cost
     // two to three scans each. On quieter ground the lattice reads most
     // marks first; the half-size picture reads some faint etched ones after it.
+    auto shown = [&](bool dark) {
+        return std::any_of(clusters.begin(), clusters.end(), [&](const DotCluster& c) { return c.darkMarks == dark; });
+    };
     auto lookAtHalfSize = [&] {
         for (const bool dark : {true, false})
-            if (survey.width > 0 && std::any_of(clusters.begin(), clusters.end(),
-                                                [&](const DotCluster& c) { return c.darkMarks == dark; })) {
+            if (survey.width > 0 && shown(dark)) {
                 MarkPass half{roi, {}, dark};
                 half.halfSize = true;
                 passes.push_back(half);
@@ -63,9 +65,7 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     // when a faint picture showed none (dots too faint for the survey).
     const bool faint = FaintPicture(survey);
     for (const bool dark : {true, false}) {
-        const bool shown = std::any_of(clusters.begin(), clusters.end(),
-                                       [&](const DotCluster& c) { return c.darkMarks == dark; });
-        if (!shown && !(clusters.empty() && faint))
+        if (!shown(dark) && !(clusters.empty() && faint))
             continue;
         for (const int contrast : {12, 8}) {
             MarkPass lattice{roi, {}, dark};
