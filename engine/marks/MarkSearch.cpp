@@ -17,6 +17,20 @@ constexpr double kLatticeModuleShare = 0.5;
 // The closed copies kept for the ground-levelled round at most (bytes): a
 // larger region closes again.
 constexpr size_t kKeptBytes = size_t{16} << 20;
+// A mark shows a dot at most modules of its colour: a pitch of 16 pixels (the
+// survey sees dots of up to 12) leaves 512 pixels of the cluster per module
+// of that colour, and the rendered dotted marks on ground that is not faint
+// showed at most 1,042 per dot the survey counted. Light dots three times as
+// sparse as that 512 are the light modules a printed dark symbol leaves
+// between its dark ones, bent or seen at an angle: the rendered photographs
+// the detector missed showed 1,563 to 3,672 there.
+constexpr int kSparseDotArea = 1536;
+
+bool SparseLightDots(const DotCluster& c)
+{
+    const long long area = static_cast<long long>(c.region.right - c.region.left) * (c.region.bottom - c.region.top);
+    return !c.darkMarks && area > static_cast<long long>(kSparseDotArea) * c.dots;
+}
 
 }  // namespace
 
@@ -30,6 +44,14 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     searched = 0;
     prepared.valid = false;
     SurveyDots(view, roi, survey, clusters);
+    const bool faint = FaintPicture(survey);
+    // Closing light dots that are a printed dark symbol's light modules makes
+    // no symbol of them: the closings and the lattice look for a light one.
+    // Dark dots as sparse may be the dark modules of a printed symbol torn
+    // apart on a curved surface, which the closings join again; and on faint
+    // ground etched squares that nearly touch show the survey few dots of
+    // either colour.
+    auto joinable = [&](const DotCluster& c) { return faint || !SparseLightDots(c); };
     // The windows that join dots of the size the survey saw, likeliest
     // first; then the others, since small dots may lie far apart: the gaps
     // grow with the dots' pitch, which the survey does not measure.
@@ -45,7 +67,8 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     // two to three scans each. On quieter ground the lattice reads most
     // marks first; the half-size picture reads some faint etched ones after it.
     auto shown = [&](bool dark) {
-        return std::any_of(clusters.begin(), clusters.end(), [&](const DotCluster& c) { return c.darkMarks == dark; });
+        return std::any_of(clusters.begin(), clusters.end(),
+                           [&](const DotCluster& c) { return c.darkMarks == dark && joinable(c); });
     };
     auto lookAtHalfSize = [&] {
         for (const bool dark : {true, false})
@@ -63,7 +86,6 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     // the whole region (a cluster's box may cut off a symbol's edge, where
     // glare flattens the dots), in each polarity a cluster showed, or in both
     // when a faint picture showed none (dots too faint for the survey).
-    const bool faint = FaintPicture(survey);
     for (const bool dark : {true, false}) {
         if (!shown(dark) && !(clusters.empty() && faint))
             continue;
@@ -85,12 +107,12 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     const bool marksDark = darkDots >= lightDots;
     std::vector<MarkPass> closings;
     for (const DotCluster& c : clusters)
-        if (c.darkMarks == marksDark)
+        if (c.darkMarks == marksDark && joinable(c))
             for (const CloseWindow& window : kWindows[std::clamp(c.radius, 1, 3) - 1])
                 closings.push_back({c.region, {window, false, false}, c.darkMarks});
     // Small dots far apart: grown to about the pitch.
     for (const DotCluster& c : clusters)
-        if (c.darkMarks == marksDark)
+        if (c.darkMarks == marksDark && joinable(c))
             for (const CloseWindow& window : {CloseWindow{1, 1}, CloseWindow{1, 0}, CloseWindow{2, 1}, CloseWindow{2, 2}, CloseWindow{3, 2}})
                 closings.push_back({c.region, {window, true, false}, c.darkMarks});
     const size_t firstClosing = passes.size();

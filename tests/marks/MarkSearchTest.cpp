@@ -51,15 +51,15 @@ Searched Search(const GreyImage& image)
     return s;
 }
 
-// Round dots of radius 2 at a pitch of 7 over a rectangle, of one grey on a
-// ground of another.
-void PaintDots(GreyImage& image, int x0, int y0, int x1, int y1, float level)
+// Round dots of radius 2 at a pitch of 7 (unless told) over a rectangle, of
+// one grey on a ground of another.
+void PaintDots(GreyImage& image, int x0, int y0, int x1, int y1, float level, int pitch = 7, int radius = 2)
 {
-    for (int cy = y0 + 3; cy < y1 - 3; cy += 7)
-        for (int cx = x0 + 3; cx < x1 - 3; cx += 7)
-            for (int y = cy - 2; y <= cy + 2; ++y)
-                for (int x = cx - 2; x <= cx + 2; ++x)
-                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= 4)
+    for (int cy = y0 + radius + 1; cy < y1 - radius - 1; cy += pitch)
+        for (int cx = x0 + radius + 1; cx < x1 - radius - 1; cx += pitch)
+            for (int y = cy - radius; y <= cy + radius; ++y)
+                for (int x = cx - radius; x <= cx + radius; ++x)
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius)
                         image.At(x, y) = level;
 }
 
@@ -183,5 +183,47 @@ TEST(MarkSearch, FirstLooksAtTheHalfSizePicture)
                                                        place.origin.y + place.scale * q.y - p.y));
             EXPECT_LT(nearest, c.module) << p.x << ", " << p.y;
         }
+    }
+}
+
+// Light dots that lie as thinly as the light modules a printed dark symbol
+// leaves between its dark ones, where it bends away on a curved surface:
+// closing them looks for a light symbol that is not there. On busy ground the
+// search plans no pass for them; dark dots as sparse (a printed symbol's dark
+// modules torn apart, which a closing joins again), light dots as close as a
+// mark's, and any dots on faint ground (etched squares that nearly touch show
+// the survey few) keep their passes.
+TEST(MarkSearch, SparseLightDotsOnBusyGroundGetNoPass)
+{
+    const struct {
+        const char* name;
+        bool light, busy;
+        int band;   // pixels either side of the diagonal holding the dots
+        bool planned;
+    } cases[] = {{"sparse light dots, busy ground", true, true, 0, false},
+                 {"sparse dark dots, busy ground", false, true, 0, true},
+                 {"sparse light dots, faint ground", true, false, 0, true},
+                 {"light dots close together, busy ground", true, true, 30, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GreyImage image(320, 240, 128);
+        if (c.busy)
+            for (int y = 0; y < 240; ++y)
+                for (int x = 0; x < 110; ++x)
+                    image.At(x, y) = ((x / 24 + y / 24) % 2) ? 30.0f : 220.0f;
+        // Dots of radius 3 at a pitch of 10 along a diagonal of the rest.
+        for (int cy = 6; cy < 234; cy += 10)
+            for (int cx = 126; cx < 314; cx += 10)
+                if (std::abs(cx - 120 - cy) <= c.band)
+                    for (int y = cy - 3; y <= cy + 3; ++y)
+                        for (int x = cx - 3; x <= cx + 3; ++x)
+                            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= 9)
+                                image.At(x, y) = c.light ? 196.0f : 60.0f;
+        const PixelBuffer bytes = PackPixels(image, 8, RowOrder::TopDown);
+        mk::MarkSearch search;
+        search.Start({bytes.bytes.data(), bytes.width, bytes.height, bytes.stride}, {0, 0, bytes.width, bytes.height});
+        EXPECT_TRUE(search.DotsOfOneColour());
+        EXPECT_EQ(search.FaintGround(), !c.busy);
+        EXPECT_EQ(search.PassCount() > 0, c.planned);
     }
 }
