@@ -24,11 +24,6 @@ int CDib::SetRoi(const CRect& roi)
     return 0;
 }
 
-CRect CDib::GetRoi() const
-{
-    return Roi;
-}
-
 void CDib::SetMirror(bool mirrorX, bool mirrorY)
 {
     MirrorX = mirrorX;

@@ -15,7 +15,7 @@ public:
 
     void Attach(void* bits, int width, int height, int pitch, int bitsPerPixel);
     int SetRoi(const CRect& roi);                                     // 0 stored, -1 refused
-    CRect GetRoi() const;
+    CRect GetRoi() const { return Roi; }
     void SetMirror(bool mirrorX, bool mirrorY);
     void GetMirror(bool& mirrorX, bool& mirrorY) const;
     int ReadPixel(int x, int y) const;                                // 0..255, or -1

@@ -13,8 +13,20 @@ double ReadBilinear(const CDib& image, double x, double y)
     const int ix = static_cast<int>(std::floor(fx));
     const int iy = static_cast<int>(std::floor(fy));
     const double wx = fx - ix, wy = fy - iy;
-    int p[4] = {image.ReadPixel(ix, iy), image.ReadPixel(ix + 1, iy), image.ReadPixel(ix, iy + 1),
-               image.ReadPixel(ix + 1, iy + 1)};
+    // Four pixels inside the region of an 8-bit view are read from their two
+    // rows in place; any others through ReadPixel, which knows the region's
+    // edge and the other depths.
+    const CRect roi = image.GetRoi();
+    const bool inside = ix >= roi.left && ix + 1 < roi.right && iy >= roi.top && iy + 1 < roi.bottom;
+    const std::uint8_t* lower = inside ? image.GreyRow(iy) : nullptr;
+    const std::uint8_t* upper = lower ? image.GreyRow(iy + 1) : nullptr;
+    int p[4];
+    if (upper) {
+        p[0] = lower[ix], p[1] = lower[ix + 1], p[2] = upper[ix], p[3] = upper[ix + 1];
+    } else {
+        p[0] = image.ReadPixel(ix, iy), p[1] = image.ReadPixel(ix + 1, iy);
+        p[2] = image.ReadPixel(ix, iy + 1), p[3] = image.ReadPixel(ix + 1, iy + 1);
+    }
     const double w[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
     // At the edge of the region, the pixels inside stand in for those outside.
     double sum = 0.0, weight = 0.0;

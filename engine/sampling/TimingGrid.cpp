@@ -141,8 +141,14 @@ void MeasureTimingBoundaries(const SymbolImage& symbol, const ProjectiveMap& map
         std::vector<int> from(static_cast<size_t>(n + 1) * samples, -1);
         auto at = [&](int j, int k) { return static_cast<size_t>(j) * samples + k; };
         score[at(0, 0)] = 0.0;
+        // Boundary j lies where j widths of kMinWidth to kMaxWidth reach from
+        // the start and n - j more reach the end: no other position can be
+        // on a path to the last boundary, so none is scored.
+        const int last = samples - 1;
         for (int j = 1; j <= n; ++j) {
-            const int lo = j == n ? samples - 1 : 1, hi = j == n ? samples - 1 : samples - 2;
+            int lo = j == n ? last : 1, hi = j == n ? last : samples - 2;
+            lo = std::max({lo, j * kMinWidth, last - (n - j) * kMaxWidth});
+            hi = std::min({hi, j * kMaxWidth, last - (n - j) * kMinWidth});
             for (int k = lo; k <= hi; ++k) {
                 double best = none;
                 int bestFrom = -1;
