@@ -138,21 +138,21 @@ void MarkSearch::Start(const detector::GreyView& v, const CRect& roi)
     std::vector<MarkPass> cleared = closings;
     for (MarkPass& again : cleared)
         again.shaping.clearLines = true;
-    const size_t firstCleared = passes.size();
     passes.insert(passes.end(), cleared.begin(), cleared.end());
-    // Glare, shading and faint dots: all of them once more with the ground
+    // Glare, shading and faint dots: the closings once more with the ground
     // levelled over a few modules and the contrast raised; each closes as
-    // its pass of the earlier rounds did, whose closed copy is kept.
-    for (const size_t from : {firstClosing, firstCleared}) {
-        for (size_t i = from; i < from + closings.size(); ++i) {
-            passes[i].keepClosed = true;
-            MarkPass again = passes[i];
-            again.keepClosed = false;
-            again.closedFrom = static_cast<int>(i);
-            again.shaping.flattenRadius = kFlattenRadius;
-            again.shaping.flattenGain = kFlattenGain;
-            passes.push_back(again);
-        }
+    // its pass of the first round did, whose closed copy is kept. (The
+    // cleared closings levelled so read none of the rendered marks of seven
+    // seeds that an earlier pass had not: the last round levels them after
+    // taking scratches out.)
+    for (size_t i = firstClosing; i < firstClosing + closings.size(); ++i) {
+        passes[i].keepClosed = true;
+        MarkPass again = passes[i];
+        again.keepClosed = false;
+        again.closedFrom = static_cast<int>(i);
+        again.shaping.flattenRadius = kFlattenRadius;
+        again.shaping.flattenGain = kFlattenGain;
+        passes.push_back(again);
     }
     // Scratches across dots: the passes without thin lines once more, long
     // straight lines of any width taken out first, the ground levelled.

@@ -25,7 +25,7 @@
 // detector's scan of as many pixels costs (the pass over the half-size
 // picture counts a quarter of the region's). Where the survey saw dots of one
 // colour (glare and pores add a few of the other: at most a tenth) or none:
-// on faint ground (DotSurvey.h), every pass the search plans (some sixty at most,
+// on faint ground (DotSurvey.h), every pass the search plans (some fifty at most,
 // each over at most the region: its last passes, scratches taken out along
 // sixteen directions and the ground levelled, read marks under glare and
 // faint etched squares; every rendered mark read after more than four covers
@@ -34,7 +34,8 @@
 // the search reads where a sixth of the tiles or more are busy came within
 // three covers but a high-contrast ink-jet mark within six; printed
 // photographs the detector missed, with a third to half of their tiles busy,
-// showed dots of one colour and ran all sixty passes, fifty covers). Where it
+// showed dots of one colour and ran every pass before this cap, fifty covers;
+// those whose dots are sparse light ones now get no pass, MarkSearch.cpp). Where it
 // saw dots of both colours alike, none: a printed symbol bent or seen at an
 // angle shows the corners of its modules standing out in both colours, and
 // the search read none of the rendered photographs that showed them, nor any
