@@ -149,6 +149,22 @@ private:
     ReadStatus ResampleSizes(const location::Candidate& candidate, sampling::PointD (&quad)[4], ReadStatus status,
                              SizeSweep sweep);
     ReadStatus DecodeResampled(int index, const sampling::SymbolImage& symbol, const sampling::PointD (&quad)[4]);
+    // A grid of one size that read, sampled through the timing sides'
+    // measured transitions (Resample.cpp); its text is in the trial buffer.
+    struct ResampledRead {
+        sampling::PointD Corners[4];
+        double PitchAcross = 0;
+        double PitchDown = 0;
+        decoding::CodewordRead Read;
+        decoding::DecodedText Decoded;
+    };
+    ReadStatus SampleAtSize(int index, const sampling::SymbolImage& symbol, const sampling::PointD (&start)[4],
+                            ResampledRead& out);
+    // Effort 2: a located symbol none of whose grids read, sampled again at
+    // its size through its timing sides' transitions (ReadPhoto.cpp).
+    // `quad`: its corners in the picture.
+    bool ResampleLocated(const dorvane::detector::LocatedSymbol& symbol, const sampling::PointD (&quad)[4], int fnc1,
+                         PhotoTrial& trial);
     // Accepts corrected codewords of table row `index` only with the
     // required margin and data that decode (into the trial buffer, with the
     // trial modifier): a stream that does not decode is no proof of a symbol.

@@ -190,8 +190,10 @@ Verdict ReadState::JudgeWithMargin(int index, int dataCodewords, const decoding:
 // Samples the candidate as a symbol of table row `index`: corners fitted to
 // its timing sides, module centres from their transitions, then the same six
 // binarisations and correction as the classic attempt, and the data decoded
-// only from a correction with a safe margin.
-ReadStatus ReadState::DecodeResampled(int index, const sampling::SymbolImage& symbol, const PointD (&start)[4])
+// only from a correction with a safe margin (into the trial buffer). Ok with
+// `out` filled when a grid read.
+ReadStatus ReadState::SampleAtSize(int index, const sampling::SymbolImage& symbol, const PointD (&start)[4],
+                                   ResampledRead& out)
 {
     const SymbolAttributes& a = kSymbolTable[index];
     PointD q[4] = {start[0], start[1], start[2], start[3]};
@@ -226,33 +228,51 @@ ReadStatus ReadState::DecodeResampled(int index, const sampling::SymbolImage& sy
             BinariseAndRead(symbol.Polarity, target, [&](const decoding::CodewordRead& read) {
                 return JudgeWithMargin(index, target.DataCodewords, read, decoded);
             });
-        if (run.Accepted && strict &&
-            larger.Encloses({q[0], q[1], q[2], q[3]}, std::min(pitchAcross, pitchDown), largerSeen)) {
-            record->SetError(ReadStatus::ModuleSizeError);
-            return ReadStatus::ModuleSizeError;
-        }
         if (run.Accepted) {
-            fallbackRead = true;
-            for (int k = 0; k < 4; ++k)
-                fallbackCorners[k] = {static_cast<int>(std::floor(q[k].x)), static_cast<int>(std::floor(q[k].y))};
-            record->SetModuleSize(
-                {static_cast<int>(pitchAcross * 1000 + 0.5), static_cast<int>(pitchDown * 1000 + 0.5)});
-            record->SetSize({a.columns, a.rows});
-            record->SetErrorCount(run.LastRead.ErrorCount);
-            std::memcpy(record->Text(), trialText.data(), static_cast<size_t>(decoded.Length) + 1);
-            record->SetTextLength(decoded.Length);
-            record->Fnc1() = trialFnc1;
-            saPosition = decoded.SAPosition;
-            saTotal = decoded.SATotal;
-            saFileId = decoded.SAFileID;
-            record->RaiseProgress(kDataDecoded);
-            record->SetError(ReadStatus::Ok);
+            std::copy(q, q + 4, out.Corners);
+            out.PitchAcross = pitchAcross;
+            out.PitchDown = pitchDown;
+            out.Read = run.LastRead;
+            out.Decoded = decoded;
             return ReadStatus::Ok;
         }
         if (run.TimedOut)
             return ReadStatus::TimedOut;
     }
     return ReadStatus::NoCodeFound;
+}
+
+// The fallback's read of table row `index` (SampleAtSize), written into the
+// record: unless it lies inside a larger candidate met before, a piece of
+// that symbol.
+ReadStatus ReadState::DecodeResampled(int index, const sampling::SymbolImage& symbol, const PointD (&start)[4])
+{
+    ResampledRead sampled;
+    const ReadStatus status = SampleAtSize(index, symbol, start, sampled);
+    if (status != ReadStatus::Ok)
+        return status;
+    const SymbolAttributes& a = kSymbolTable[index];
+    const PointD (&q)[4] = sampled.Corners;
+    const double pitchAcross = sampled.PitchAcross, pitchDown = sampled.PitchDown;
+    if (strict && larger.Encloses({q[0], q[1], q[2], q[3]}, std::min(pitchAcross, pitchDown), largerSeen)) {
+        record->SetError(ReadStatus::ModuleSizeError);
+        return ReadStatus::ModuleSizeError;
+    }
+    fallbackRead = true;
+    for (int k = 0; k < 4; ++k)
+        fallbackCorners[k] = {static_cast<int>(std::floor(q[k].x)), static_cast<int>(std::floor(q[k].y))};
+    record->SetModuleSize({static_cast<int>(pitchAcross * 1000 + 0.5), static_cast<int>(pitchDown * 1000 + 0.5)});
+    record->SetSize({a.columns, a.rows});
+    record->SetErrorCount(sampled.Read.ErrorCount);
+    std::memcpy(record->Text(), trialText.data(), static_cast<size_t>(sampled.Decoded.Length) + 1);
+    record->SetTextLength(sampled.Decoded.Length);
+    record->Fnc1() = trialFnc1;
+    saPosition = sampled.Decoded.SAPosition;
+    saTotal = sampled.Decoded.SATotal;
+    saFileId = sampled.Decoded.SAFileID;
+    record->RaiseProgress(kDataDecoded);
+    record->SetError(ReadStatus::Ok);
+    return ReadStatus::Ok;
 }
 
 }  // namespace dm::reader

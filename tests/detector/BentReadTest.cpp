@@ -80,6 +80,20 @@ INSTANTIATE_TEST_SUITE_P(Detector, BentSymbols, testing::ValuesIn(kBent), [](con
     return dmtest::TestName(info.param.name);
 });
 
+// Bent so far that the modules bunch up where the surface turns away: the
+// detector locates each at its size, but no grid through its corners or a
+// fitted frame lands on the modules; sampled again through the centres its
+// timing sides' transitions show, they read.
+const BentCase kStronglyBent[] = {
+    {"2x2 regions, 36 x 36, bent 45 degrees", 10, 4.4, 270, 0.04, 44.8, 0},
+    {"2x2 regions, 44 x 44, bent 40 degrees", 12, 3.6, 293, 0.07, 40.5, 0},
+    {"4x4 regions, 96 x 96, bent 44 degrees", 19, 5, 173, 0, 43.8, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(StronglyBent, BentSymbols, testing::ValuesIn(kStronglyBent), [](const auto& info) {
+    return dmtest::TestName(info.param.name);
+});
+
 // The same bent 2 x 2 symbol with a third of its data modules turned over:
 // it is still located (the grid reaches the error correction), and no text
 // comes out of it.
