@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../common/RegionPixels.h"
 #include "CloseMarks.h"
 #include "SampleMarks.h"
 
@@ -28,8 +29,7 @@ constexpr int kSparseDotArea = 1536;
 
 bool SparseLightDots(const DotCluster& c)
 {
-    const long long area = static_cast<long long>(c.region.right - c.region.left) * (c.region.bottom - c.region.top);
-    return !c.darkMarks && area > static_cast<long long>(kSparseDotArea) * c.dots;
+    return !c.darkMarks && dm::PixelsIn(c.region) > static_cast<long long>(kSparseDotArea) * c.dots;
 }
 
 }  // namespace
@@ -195,8 +195,7 @@ bool MarkSearch::Next(const detector::DetectorOptions& options, detector::Detect
 {
     while (next < passes.size()) {
         const MarkPass& pass = passes[next++];
-        const long long pixels = static_cast<long long>(std::max(0, pass.region.right - pass.region.left)) *
-                                 std::max(0, pass.region.bottom - pass.region.top);
+        const long long pixels = dm::PixelsIn(pass.region);
         if (pass.halfSize) {
             searched += pixels / 4;
             RunHalfSize(options, pass.darkMarks, work, outcome, place);

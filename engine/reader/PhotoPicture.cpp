@@ -106,10 +106,4 @@ bool Enlarge(const dorvane::detector::GreyView& view, const CRect& roi, std::vec
     return true;
 }
 
-// The pixel count of a region (0 when it is empty).
-long long PixelsIn(const CRect& r)
-{
-    return static_cast<long long>(std::max(0, r.right - r.left)) * static_cast<long long>(std::max(0, r.bottom - r.top));
-}
-
 }  // namespace dm::reader

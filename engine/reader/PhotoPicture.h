@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../common/RegionPixels.h"
 #include "../detector/GreyView.h"
 #include "../interface/CDib.h"
 
@@ -26,8 +27,5 @@ bool GreyCopy(const CDib& image, const CRect& roi, std::vector<std::uint8_t>& ou
 // interpolation into `out` (top row first). False when the region does not
 // lie in the picture or is thinner than two pixels.
 bool Enlarge(const dorvane::detector::GreyView& view, const CRect& roi, std::vector<std::uint8_t>& out);
-
-// The pixel count of a region (0 when it is empty).
-long long PixelsIn(const CRect& r);
 
 }  // namespace dm::reader

@@ -182,15 +182,15 @@ bool ReadState::DecodeLocated(const det::LocatedSymbol& s, int fnc1, PhotoTrial&
 // bend along either side. That read at the located size, under the same
 // margin, found 15 of the rendered bent and curved symbols of two seeds that
 // the detector's grids missed, at a fraction of the chain's budget after it.
-bool ReadState::ResampleLocated(const det::LocatedSymbol& s, const sampling::PointD (&quad)[4], int fnc1,
-                                PhotoTrial& trial)
+bool ReadState::ResampleLocated(const det::LocatedSymbol& s, const Quad& quad, int fnc1, PhotoTrial& trial)
 {
     if (s.tableIndex < 0 || limit.Expired() || (!record->AutoSize() && s.frameAgreement < kForcedFrameAgreement))
         return false;
     const sampling::SymbolImage symbol = {image, s.lightOnDark ? 1 : -1, samplerSettings.Contrast};
+    const sampling::PointD start[4] = {quad[0], quad[1], quad[2], quad[3]};
     trialFnc1 = fnc1;
     ResampledRead sampled;
-    if (SampleAtSize(s.tableIndex, symbol, quad, sampled) != ReadStatus::Ok)
+    if (SampleAtSize(s.tableIndex, symbol, start, sampled) != ReadStatus::Ok)
         return false;
     trial.Place = {};
     for (size_t k = 0; k < 4; ++k)
@@ -280,10 +280,7 @@ ReadStatus ReadState::ScanPhotos(CcDMCode& code, std::vector<std::unique_ptr<CcD
         bool decoded = DecodeLocated(s, fnc1, trial);
         if (!decoded && resample) {
             const std::int64_t start = TimeLimit::ThreadCpuNow();
-            sampling::PointD corners[4];
-            for (size_t k = 0; k < 4; ++k)
-                corners[k] = {quad[k].x, quad[k].y};
-            decoded = ResampleLocated(s, corners, fnc1, trial);
+            decoded = ResampleLocated(s, quad, fnc1, trial);
             resampleNanoseconds += TimeLimit::ThreadCpuNow() - start;
         }
         if (!decoded) {

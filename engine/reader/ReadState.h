@@ -163,8 +163,7 @@ private:
     // Effort 2: a located symbol none of whose grids read, sampled again at
     // its size through its timing sides' transitions (ReadPhoto.cpp).
     // `quad`: its corners in the picture.
-    bool ResampleLocated(const dorvane::detector::LocatedSymbol& symbol, const sampling::PointD (&quad)[4], int fnc1,
-                         PhotoTrial& trial);
+    bool ResampleLocated(const dorvane::detector::LocatedSymbol& symbol, const Quad& quad, int fnc1, PhotoTrial& trial);
     // Accepts corrected codewords of table row `index` only with the
     // required margin and data that decode (into the trial buffer, with the
     // trial modifier): a stream that does not decode is no proof of a symbol.

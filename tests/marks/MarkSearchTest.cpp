@@ -51,16 +51,31 @@ Searched Search(const GreyImage& image)
     return s;
 }
 
-// Round dots of radius 2 at a pitch of 7 (unless told) over a rectangle, of
-// one grey on a ground of another.
-void PaintDots(GreyImage& image, int x0, int y0, int x1, int y1, float level, int pitch = 7, int radius = 2)
+// A round dot of one grey centred on (cx, cy).
+void PaintDot(GreyImage& image, int cx, int cy, int radius, float level)
 {
-    for (int cy = y0 + radius + 1; cy < y1 - radius - 1; cy += pitch)
-        for (int cx = x0 + radius + 1; cx < x1 - radius - 1; cx += pitch)
-            for (int y = cy - radius; y <= cy + radius; ++y)
-                for (int x = cx - radius; x <= cx + radius; ++x)
-                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius)
-                        image.At(x, y) = level;
+    for (int y = cy - radius; y <= cy + radius; ++y)
+        for (int x = cx - radius; x <= cx + radius; ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius)
+                image.At(x, y) = level;
+}
+
+// Round dots of radius 2 at a pitch of 7 over a rectangle, of one grey on a
+// ground of another.
+void PaintDots(GreyImage& image, int x0, int y0, int x1, int y1, float level)
+{
+    for (int cy = y0 + 3; cy < y1 - 3; cy += 7)
+        for (int cx = x0 + 3; cx < x1 - 3; cx += 7)
+            PaintDot(image, cx, cy, 2, level);
+}
+
+// Large sharp blocks over the left third of a 320 x 240 picture: the strong
+// edges of a printed symbol the detector missed.
+void PaintBlocks(GreyImage& image)
+{
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 110; ++x)
+            image.At(x, y) = ((x / 24 + y / 24) % 2) ? 30.0f : 220.0f;
 }
 
 }  // namespace
@@ -110,9 +125,7 @@ TEST(MarkSearch, DotsAreLookedForWithoutTheSurveyOnlyWhereNothingStandsOut)
     // The same with large sharp blocks over a third of it (a printed symbol
     // the detector missed): no dots and strong edges, so nothing to look for.
     GreyImage strong(320, 240, 128);
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 110; ++x)
-            strong.At(x, y) = ((x / 24 + y / 24) % 2) ? 30.0f : 220.0f;
+    PaintBlocks(strong);
     for (const GreyImage* image : {&flat, static_cast<const GreyImage*>(&strong)}) {
         const PixelBuffer bytes = PackPixels(*image, 8, RowOrder::TopDown);
         mk::SurveyWork work;
@@ -208,17 +221,12 @@ TEST(MarkSearch, SparseLightDotsOnBusyGroundGetNoPass)
         SCOPED_TRACE(c.name);
         GreyImage image(320, 240, 128);
         if (c.busy)
-            for (int y = 0; y < 240; ++y)
-                for (int x = 0; x < 110; ++x)
-                    image.At(x, y) = ((x / 24 + y / 24) % 2) ? 30.0f : 220.0f;
+            PaintBlocks(image);
         // Dots of radius 3 at a pitch of 10 along a diagonal of the rest.
         for (int cy = 6; cy < 234; cy += 10)
             for (int cx = 126; cx < 314; cx += 10)
                 if (std::abs(cx - 120 - cy) <= c.band)
-                    for (int y = cy - 3; y <= cy + 3; ++y)
-                        for (int x = cx - 3; x <= cx + 3; ++x)
-                            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= 9)
-                                image.At(x, y) = c.light ? 196.0f : 60.0f;
+                    PaintDot(image, cx, cy, 3, c.light ? 196.0f : 60.0f);
         const PixelBuffer bytes = PackPixels(image, 8, RowOrder::TopDown);
         mk::MarkSearch search;
         search.Start({bytes.bytes.data(), bytes.width, bytes.height, bytes.stride}, {0, 0, bytes.width, bytes.height});
