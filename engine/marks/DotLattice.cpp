@@ -56,6 +56,18 @@ bool Solve3(std::array<std::array<double, 3>, 3> m, std::array<double, 3>& r)
     return true;
 }
 
+// to[x] = the rounded ninth of the three sums at x, its bits flipped by
+// `flip`; through pointers that do not alias, so that the loop is vectorised.
+void MeanOfThreeRows(std::uint8_t* __restrict to, const std::uint16_t* __restrict above,
+                     const std::uint16_t* __restrict here, const std::uint16_t* __restrict below, int width,
+                     std::uint8_t flip)
+{
+    for (int x = 0; x < width; ++x) {
+        const std::uint16_t sum = static_cast<std::uint16_t>(above[x] + here[x] + below[x] + 4);
+        to[x] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(sum / 9) ^ flip);
+    }
+}
+
 }  // namespace
 
 bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMarks, int contrast,
@@ -84,11 +96,7 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
         const std::uint16_t* above = work.across.data() + static_cast<size_t>(std::max(y - 1, 0)) * w;
         const std::uint16_t* here = work.across.data() + static_cast<size_t>(y) * w;
         const std::uint16_t* below = work.across.data() + static_cast<size_t>(std::min(y + 1, rows - 1)) * w;
-        std::uint8_t* to = work.smooth.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < width; ++x) {
-            const std::uint16_t sum = static_cast<std::uint16_t>(above[x] + here[x] + below[x] + 4);
-            to[x] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(sum / 9) ^ flip);
-        }
+        MeanOfThreeRows(work.smooth.data() + static_cast<size_t>(y) * w, above, here, below, width, flip);
     }
     // Dots: inkier by `contrast` than all eight points of a ring of radius
     // 2, 3 or 5 (small and large dots; a line fails the ring along its own
@@ -371,19 +379,41 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
         const double within = shifted > 0 ? (shifted < 2 * kOffset ? shifted : 2 * kOffset) : 0.0;
         return static_cast<int>(within) - (first + static_cast<int>(kOffset));
     };
-    // The cell coordinates are linear along a row: a start and a step.
+    // The cell coordinates are linear along a row: a start and a step. Each
+    // whole step changes monotonically along the row, so a row is a few runs
+    // of pixels in one cell: a run ends where the step reaches the next half
+    // (an estimate, then the exact values either side of it).
     const double inverse = 1 / fdet;
     const double stepA = f.by * inverse, stepB = -f.ay * inverse;
+    const int xBegin = std::max(inkLeft, part.left), xEnd = std::min(inkRight, part.right);
+    auto runEnd = [&](double start, double step, int first, int x, int cell) {
+        int end = xEnd;
+        if (step != 0) {
+            const double edge = cell + first + (step > 0 ? 0.5 : -0.5);
+            const double at = std::ceil((edge - start) / step);
+            if (at <= x + 1)
+                end = x + 1;
+            else if (at < xEnd)
+                end = static_cast<int>(at);
+        }
+        while (end > x + 1 && nearestStep(start + (end - 1) * step, first) != cell)
+            --end;
+        while (end < xEnd && nearestStep(start + end * step, first) == cell)
+            ++end;
+        return end;
+    };
     for (int y = std::max(inkTop, part.top); y < std::min(inkBottom, part.bottom); ++y) {
         std::uint8_t* to = out.data() + static_cast<size_t>(y - part.top) * partWidth;
         const double dy = y + 0.5 - f.oy, dx0 = 0.5 - f.ox;
         const double startA = (dx0 * f.by - dy * f.bx) * inverse, startB = (f.ax * dy - f.ay * dx0) * inverse;
-        for (int x = std::max(inkLeft, part.left); x < std::min(inkRight, part.right); ++x) {
-            const unsigned a = static_cast<unsigned>(nearestStep(startA + x * stepA, c0));
-            const unsigned b = static_cast<unsigned>(nearestStep(startB + x * stepB, r0));
-            if (a < static_cast<unsigned>(cols) && b < static_cast<unsigned>(cellRows) &&
-                work.cells[static_cast<size_t>(b) * static_cast<size_t>(cols) + a])
-                to[x - part.left] = ink;
+        for (int x = xBegin; x < xEnd;) {
+            const int a = nearestStep(startA + x * stepA, c0), b = nearestStep(startB + x * stepB, r0);
+            const int end = std::min(runEnd(startA, stepA, c0, x, a), runEnd(startB, stepB, r0, x, b));
+            if (static_cast<unsigned>(a) < static_cast<unsigned>(cols) &&
+                static_cast<unsigned>(b) < static_cast<unsigned>(cellRows) &&
+                work.cells[static_cast<size_t>(b) * static_cast<size_t>(cols) + static_cast<size_t>(a)])
+                std::fill(to + (x - part.left), to + (end - part.left), ink);
+            x = end;
         }
     }
     return true;
