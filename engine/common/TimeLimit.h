@@ -42,11 +42,34 @@ public:
         TimeLimit limit;
         limit.start = Now();
         limit.end = outer.end;
-        limit.cpuEnd = ThreadCpuNow() + std::max<std::int64_t>(1, static_cast<std::int64_t>(std::max(0.0, milliseconds) * 1e6));
+        const std::int64_t budget = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::max(0.0, milliseconds) * 1e6));
+        limit.cpuEnd = ThreadCpuNow() + budget;
+        limit.cpuCheckAt = limit.start + budget;
         return limit;
     }
 
-    bool Expired() const { return (end != 0 && Now() > end) || (cpuEnd != 0 && ThreadCpuNow() > cpuEnd); }
+    // A thread's processor time, a system call, costs about fifty reads of
+    // the steady clock, and the finder looks at the limit between steps of a
+    // few microseconds. The thread spends no more processor time than
+    // passes on the steady clock: until the clock has moved on by the budget
+    // left at the last look, the budget cannot have run out, and the answer
+    // is the one a look would give. Only a budget, tied to its thread, keeps
+    // that note.
+    bool Expired() const
+    {
+        if (end == 0 && cpuEnd == 0)
+            return false;
+        const std::int64_t now = Now();
+        if (end != 0 && now > end)
+            return true;
+        if (cpuEnd == 0 || now < cpuCheckAt)
+            return false;
+        const std::int64_t cpu = ThreadCpuNow();
+        if (cpu > cpuEnd)
+            return true;
+        cpuCheckAt = now + (cpuEnd - cpu);
+        return false;
+    }
     std::int64_t StartTicks() const { return start; }
     // Seconds since the start.
     double ElapsedSeconds() const
@@ -75,6 +98,8 @@ private:
     std::int64_t start = 0;
     std::int64_t end = 0;     // 0: no limit
     std::int64_t cpuEnd = 0;  // of ThreadCpuNow; 0: no budget
+    // Of the steady clock: the budget cannot run out before it (Expired).
+    mutable std::int64_t cpuCheckAt = 0;
 };
 
 }  // namespace dm

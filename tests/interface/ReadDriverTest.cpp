@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "DMReader.h"
@@ -12,6 +14,30 @@ TEST(ReadDriver, TimeLimitAgainstItsEnd)
     EXPECT_FALSE(dm::TimeLimit::StartingNow(0).Expired());     // 0: none
     EXPECT_TRUE(dm::TimeLimit::StartingNow(-1).Expired());     // negative: already over
     EXPECT_FALSE(dm::TimeLimit::StartingNow(60000).Expired());
+}
+
+// A budget of processor time: waiting spends none of it, work spends it, and
+// the outer limit still ends it. The limit looks at the processor clock only
+// when the steady clock says the budget could be spent: it must still expire
+// no earlier than the budget and not fail to expire at all.
+TEST(ReadDriver, ProcessorBudgetCountsWorkNotWaiting)
+{
+    EXPECT_TRUE(dm::TimeLimit::Within(dm::TimeLimit::EndingAt(1), 1000).Expired());
+    const std::int64_t cpuStart = dm::TimeLimit::ThreadCpuNow();
+    const dm::TimeLimit budget = dm::TimeLimit::Within(dm::TimeLimit(), 20);
+    EXPECT_FALSE(budget.Expired());
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_FALSE(budget.Expired());   // 40 ms waited, hardly any processor time
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    volatile unsigned sink = 0;
+    bool expired = false;
+    while (!expired && std::chrono::steady_clock::now() < guard) {
+        for (int i = 0; i < 1000; ++i)
+            sink = sink + static_cast<unsigned>(i);
+        expired = budget.Expired();
+    }
+    ASSERT_TRUE(expired);
+    EXPECT_GE(dm::TimeLimit::ThreadCpuNow() - cpuStart, 20'000'000);
 }
 
 TEST(ReadDriver, NegativeTimeoutEndsTheReadAtOnce)
