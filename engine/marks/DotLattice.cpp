@@ -379,41 +379,19 @@ bool RedrawLattice(const std::uint8_t* pixels, int width, int rows, bool darkMar
         const double within = shifted > 0 ? (shifted < 2 * kOffset ? shifted : 2 * kOffset) : 0.0;
         return static_cast<int>(within) - (first + static_cast<int>(kOffset));
     };
-    // The cell coordinates are linear along a row: a start and a step. Each
-    // whole step changes monotonically along the row, so a row is a few runs
-    // of pixels in one cell: a run ends where the step reaches the next half
-    // (an estimate, then the exact values either side of it).
+    // The cell coordinates are linear along a row: a start and a step.
     const double inverse = 1 / fdet;
     const double stepA = f.by * inverse, stepB = -f.ay * inverse;
-    const int xBegin = std::max(inkLeft, part.left), xEnd = std::min(inkRight, part.right);
-    auto runEnd = [&](double start, double step, int first, int x, int cell) {
-        int end = xEnd;
-        if (step != 0) {
-            const double edge = cell + first + (step > 0 ? 0.5 : -0.5);
-            const double at = std::ceil((edge - start) / step);
-            if (at <= x + 1)
-                end = x + 1;
-            else if (at < xEnd)
-                end = static_cast<int>(at);
-        }
-        while (end > x + 1 && nearestStep(start + (end - 1) * step, first) != cell)
-            --end;
-        while (end < xEnd && nearestStep(start + end * step, first) == cell)
-            ++end;
-        return end;
-    };
     for (int y = std::max(inkTop, part.top); y < std::min(inkBottom, part.bottom); ++y) {
         std::uint8_t* to = out.data() + static_cast<size_t>(y - part.top) * partWidth;
         const double dy = y + 0.5 - f.oy, dx0 = 0.5 - f.ox;
         const double startA = (dx0 * f.by - dy * f.bx) * inverse, startB = (f.ax * dy - f.ay * dx0) * inverse;
-        for (int x = xBegin; x < xEnd;) {
-            const int a = nearestStep(startA + x * stepA, c0), b = nearestStep(startB + x * stepB, r0);
-            const int end = std::min(runEnd(startA, stepA, c0, x, a), runEnd(startB, stepB, r0, x, b));
-            if (static_cast<unsigned>(a) < static_cast<unsigned>(cols) &&
-                static_cast<unsigned>(b) < static_cast<unsigned>(cellRows) &&
-                work.cells[static_cast<size_t>(b) * static_cast<size_t>(cols) + static_cast<size_t>(a)])
-                std::fill(to + (x - part.left), to + (end - part.left), ink);
-            x = end;
+        for (int x = std::max(inkLeft, part.left); x < std::min(inkRight, part.right); ++x) {
+            const unsigned a = static_cast<unsigned>(nearestStep(startA + x * stepA, c0));
+            const unsigned b = static_cast<unsigned>(nearestStep(startB + x * stepB, r0));
+            if (a < static_cast<unsigned>(cols) && b < static_cast<unsigned>(cellRows) &&
+                work.cells[static_cast<size_t>(b) * static_cast<size_t>(cols) + a])
+                to[x - part.left] = ink;
         }
     }
     return true;

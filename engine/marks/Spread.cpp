@@ -47,12 +47,14 @@ void SpreadAlong(std::uint8_t* pixels, int width, int rows, int dx, int dy, int 
     if (half < 1 || width < 1 || rows < 1)
         return;
     const size_t w = static_cast<size_t>(width);
-    if (half == 1) {
-        // Two shifted rows each: as cheap as any other way.
+    if (half <= 2) {
+        // Up to four shifted rows each, read while they are in the cache:
+        // faster than the passes over the whole picture below.
         scratch.resize(w * static_cast<size_t>(rows));
         std::memcpy(scratch.data(), pixels, scratch.size());
         for (int y = 0; y < rows; ++y)
-            for (const int t : {-1, 1})
+            for (int t = -half; t <= half; ++t)
+                if (t != 0)
                 PickShifted<TakeMin>(pixels + static_cast<size_t>(y) * w,
                                      scratch.data() + static_cast<size_t>(std::clamp(y + t * dy, 0, rows - 1)) * w,
                                      width, t * dx);
