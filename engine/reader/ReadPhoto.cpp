@@ -5,6 +5,7 @@
 // writes the first symbol into the caller's record, each further one (for
 // ReadAll) into a record of its own.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -29,6 +30,36 @@ constexpr double kPhotoMinModule = 1.5;
 constexpr long long kSmallPicturePixels = 400LL * 300LL;
 // A forced size must show in the symbol's fixed pattern this clearly.
 constexpr double kForcedFrameAgreement = 0.9;
+
+// For an extension size, the ECC200 sizes with as many modules along one
+// side and more along the other, fewest added first (at most two; -1 where
+// there are fewer).
+std::array<int, 2> WiderAlongOneSide(int index)
+{
+    std::array<int, 2> found{-1, -1};
+    std::array<int, 2> added{0, 0};
+    if (index < kSymbolSizeCount || index >= kTableSizeCount)
+        return found;
+    const SymbolAttributes& from = kSymbolTable[index];
+    for (int i = 0; i < kSymbolSizeCount; ++i) {
+        const SymbolAttributes& to = kSymbolTable[i];
+        int more = 0;
+        if (to.rows == from.rows && to.columns > from.columns)
+            more = to.columns - from.columns;
+        else if (to.columns == from.columns && to.rows > from.rows)
+            more = to.rows - from.rows;
+        else
+            continue;
+        for (size_t k = 0; k < found.size(); ++k)
+            if (found[k] < 0 || more < added[k]) {
+                for (size_t j = found.size() - 1; j > k; --j)
+                    found[j] = found[j - 1], added[j] = added[j - 1];
+                found[k] = i, added[k] = more;
+                break;
+            }
+    }
+    return found;
+}
 // Symbols of one picture whose areas are kept to skip a second reading, and
 // the most symbols ReadAll locates: a rack of sample tubes shows 24 to 96.
 constexpr int kMaxPhotoSymbols = 128;
@@ -190,13 +221,38 @@ bool ReadState::ResampleLocated(const det::LocatedSymbol& s, const Quad& quad, i
     const sampling::PointD start[4] = {quad[0], quad[1], quad[2], quad[3]};
     trialFnc1 = fnc1;
     ResampledRead sampled;
-    if (SampleAtSize(s.tableIndex, symbol, start, sampled) != ReadStatus::Ok)
+    int index = s.tableIndex;
+    bool read = SampleAtSize(index, symbol, start, sampled) == ReadStatus::Ok;
+    // Bent round a cylinder, a symbol's modules bunch up towards the edges
+    // that turn away: the timing side along such an edge is too thin for the
+    // detector's count, which then names the extension size with the other
+    // side's count (26 x 40 for a 40 x 40 bent 40 degrees, 12 x 26 for a
+    // 12 x 36). The ECC200 sizes it may be, once more through the timing
+    // sides. The count chose which side holds the rows too: a square first
+    // the other way round, through the measured transitions only (three of
+    // the four rendered bends read so did; the plain grid read none that
+    // way), then as located. A size the caller set stays.
+    if (record->AutoSize())
+        for (const int wider : WiderAlongOneSide(s.tableIndex)) {
+            if (read || wider < 0 || limit.Expired())
+                break;
+            index = wider;
+            const SymbolAttributes& a = kSymbolTable[index];
+            if (a.rows == a.columns) {
+                // The same corners, rows and columns exchanged.
+                const sampling::PointD turned[4] = {quad[2], quad[1], quad[0], quad[3]};
+                read = SampleAtSize(index, symbol, turned, sampled, false) == ReadStatus::Ok;
+            }
+            if (!read && !limit.Expired())
+                read = SampleAtSize(index, symbol, start, sampled) == ReadStatus::Ok;
+        }
+    if (!read)
         return false;
     trial.Place = {};
     for (size_t k = 0; k < 4; ++k)
         trial.Corners[k] = {sampled.Corners[k].x, sampled.Corners[k].y};
     trial.ModulePitch = std::min(sampled.PitchAcross, sampled.PitchDown);
-    trial.TableIndex = s.tableIndex;
+    trial.TableIndex = index;
     trial.Read = sampled.Read;
     trial.Decoded = sampled.Decoded;
     trial.Fnc1 = trialFnc1;

@@ -158,8 +158,9 @@ private:
         decoding::CodewordRead Read;
         decoding::DecodedText Decoded;
     };
+    // `evenGrid`: also the plain perspective grid when the measured one fails.
     ReadStatus SampleAtSize(int index, const sampling::SymbolImage& symbol, const sampling::PointD (&start)[4],
-                            ResampledRead& out);
+                            ResampledRead& out, bool evenGrid = true);
     // Effort 2: a located symbol none of whose grids read, sampled again at
     // its size through its timing sides' transitions (ReadPhoto.cpp).
     // `quad`: its corners in the picture.

@@ -193,7 +193,7 @@ Verdict ReadState::JudgeWithMargin(int index, int dataCodewords, const decoding:
 // only from a correction with a safe margin (into the trial buffer). Ok with
 // `out` filled when a grid read.
 ReadStatus ReadState::SampleAtSize(int index, const sampling::SymbolImage& symbol, const PointD (&start)[4],
-                                   ResampledRead& out)
+                                   ResampledRead& out, bool evenGrid)
 {
     const SymbolAttributes& a = kSymbolTable[index];
     PointD q[4] = {start[0], start[1], start[2], start[3]};
@@ -219,6 +219,8 @@ ReadStatus ReadState::SampleAtSize(int index, const sampling::SymbolImage& symbo
     // perspective grid, for timing patterns too worn to measure.
     const std::vector<double>* grids[2][2] = {{&columnCentres, &rowCentres}, {&evenColumns, &evenRows}};
     for (const auto& grid : grids) {
+        if (grid[0] == &evenColumns && !evenGrid)
+            break;
         sampling::SampleThroughMap(*image, map, target.Layout, *grid[0], *grid[1], std::min(pitchAcross, pitchDown),
                                    samples);
         if (limit.Expired())

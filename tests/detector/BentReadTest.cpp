@@ -88,6 +88,11 @@ const BentCase kStronglyBent[] = {
     {"2x2 regions, 36 x 36, bent 45 degrees", 10, 4.4, 270, 0.04, 44.8, 0},
     {"2x2 regions, 44 x 44, bent 40 degrees", 12, 3.6, 293, 0.07, 40.5, 0},
     {"4x4 regions, 96 x 96, bent 44 degrees", 19, 5, 173, 0, 43.8, 0},
+    // Located as 26 x 40 (the timing side along an edge that turns away is
+    // too thin to count), read at 40 x 40 with rows and columns exchanged;
+    // the second is the first turned a quarter.
+    {"2x2 regions, 40 x 40, bent 41 degrees, counted as 26 x 40", 11, 3.34, 338, 0.04, 40.7, 0},
+    {"2x2 regions, 40 x 40, bent 41 degrees, turned a quarter", 11, 3.34, 68, 0.04, 40.7, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(StronglyBent, BentSymbols, testing::ValuesIn(kStronglyBent), [](const auto& info) {
