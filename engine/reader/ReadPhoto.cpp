@@ -60,6 +60,7 @@ std::array<int, 2> WiderAlongOneSide(int index)
     }
     return found;
 }
+
 // Symbols of one picture whose areas are kept to skip a second reading, and
 // the most symbols ReadAll locates: a rack of sample tubes shows 24 to 96.
 constexpr int kMaxPhotoSymbols = 128;
