@@ -53,11 +53,13 @@ void SpreadAlong(std::uint8_t* pixels, int width, int rows, int dx, int dy, int 
         scratch.resize(w * static_cast<size_t>(rows));
         std::memcpy(scratch.data(), pixels, scratch.size());
         for (int y = 0; y < rows; ++y)
-            for (int t = -half; t <= half; ++t)
-                if (t != 0)
-                PickShifted<TakeMin>(pixels + static_cast<size_t>(y) * w,
-                                     scratch.data() + static_cast<size_t>(std::clamp(y + t * dy, 0, rows - 1)) * w,
+            for (int t = -half; t <= half; ++t) {
+                if (t == 0)
+                    continue;
+                const int from = std::clamp(y + t * dy, 0, rows - 1);
+                PickShifted<TakeMin>(pixels + static_cast<size_t>(y) * w, scratch.data() + static_cast<size_t>(from) * w,
                                      width, t * dx);
+            }
         return;
     }
     // The segment's 2 half + 1 points as two overlapping runs of a power of
