@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "../decoding/DecodeData.h"
 #include "../decoding/SymbolTable.h"
@@ -37,27 +39,20 @@ constexpr double kForcedFrameAgreement = 0.9;
 std::array<int, 2> WiderAlongOneSide(int index)
 {
     std::array<int, 2> found{-1, -1};
-    std::array<int, 2> added{0, 0};
     if (index < kSymbolSizeCount || index >= kTableSizeCount)
         return found;
     const SymbolAttributes& from = kSymbolTable[index];
+    std::vector<std::pair<int, int>> wider;   // modules added, table row
     for (int i = 0; i < kSymbolSizeCount; ++i) {
         const SymbolAttributes& to = kSymbolTable[i];
-        int more = 0;
         if (to.rows == from.rows && to.columns > from.columns)
-            more = to.columns - from.columns;
+            wider.push_back({to.columns - from.columns, i});
         else if (to.columns == from.columns && to.rows > from.rows)
-            more = to.rows - from.rows;
-        else
-            continue;
-        for (size_t k = 0; k < found.size(); ++k)
-            if (found[k] < 0 || more < added[k]) {
-                for (size_t j = found.size() - 1; j > k; --j)
-                    found[j] = found[j - 1], added[j] = added[j - 1];
-                found[k] = i, added[k] = more;
-                break;
-            }
+            wider.push_back({to.rows - from.rows, i});
     }
+    std::stable_sort(wider.begin(), wider.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < found.size() && k < wider.size(); ++k)
+        found[k] = wider[k].second;
     return found;
 }
 
@@ -231,8 +226,8 @@ bool ReadState::ResampleLocated(const det::LocatedSymbol& s, const Quad& quad, i
     // 12 x 36). The ECC200 sizes it may be, once more through the timing
     // sides. The count chose which side holds the rows too: a square first
     // the other way round, through the measured transitions only (three of
-    // the four rendered bends read so did; the plain grid read none that
-    // way), then as located. A size the caller set stays.
+    // the four rendered bends read that way, none on the plain grid), then
+    // as located. A size the caller set stays.
     if (record->AutoSize())
         for (const int wider : WiderAlongOneSide(s.tableIndex)) {
             if (read || wider < 0 || limit.Expired())
