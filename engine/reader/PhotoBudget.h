@@ -17,7 +17,13 @@
 // photograph of two seeds, within 0.4 times the scan: 0.8 times the scan
 // there (twice that) leaves a failing photograph at perspective, or on a
 // curved surface, less than twice the scan with the chain (the mark passes
-// aside), where four times made it five.
+// aside), where four times made it five. That read came from the classic
+// attempt of the chain's first candidate, a sixth of the scan into it, while
+// the chain of a failing photograph attempted three to nine candidates until
+// its budget ran out: there it attempts two, and the fallback's other sizes,
+// whose choice alone scores the timing sides at every size of the table, do
+// not run (2x2 symbols under perspective and bend that nobody reads cost a
+// third less).
 //
 // The mark search's budget is counted in the pixels its passes cover, so that
 // it makes the same reads on any machine and in any run (a time budget lost
@@ -52,6 +58,7 @@ namespace dm::reader {
 constexpr long long kBusyMarkSearchCover = 8;     // one colour, ground not faint
 constexpr double kChainFactor = 4.0;
 constexpr double kUnlocatedChainFactor = 0.8;     // nothing located, no mark passes on faint ground
+constexpr int kUnlocatedChainCandidates = 2;      // there, the candidates attempted
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
 constexpr double kChainFloorMs = 0.5;
@@ -77,6 +84,12 @@ inline double ChainBudgetMs(double scanMs, bool located, bool faintMarkPasses)
 {
     const double factor = located || faintMarkPasses ? kChainFactor : kUnlocatedChainFactor;
     return std::max(kChainFloorMs, factor * scanMs);
+}
+
+// The candidates the chain attempts within that budget (0: every one).
+inline int ChainCandidates(bool located, bool faintMarkPasses)
+{
+    return located || faintMarkPasses ? 0 : kUnlocatedChainCandidates;
 }
 
 }  // namespace dm::reader

@@ -47,6 +47,7 @@ void ReadState::Begin(const CDib& view, CcDMCode& code, const TimeLimit& readLim
     strict = record->Strict() || record->Effort() >= 2;
     larger.Clear();
     deferResample = false;
+    candidateCap = 0;
     deferred.clear();
     deferredKeys.Clear();
 }
@@ -115,6 +116,7 @@ ReadStatus ReadState::Scan()
         return ReadStatus::RoiTooSmall;
     }
     ReadStatus last = ReadStatus::NoCodeFound;
+    int attempted = 0;
     for (;;) {
         location::Candidate candidate;
         location::FinderStep step = location::FinderStep::Exhausted;
@@ -131,6 +133,9 @@ ReadStatus ReadState::Scan()
             record->SetPolarity(candidate.Polarity);
             last = ReadCandidate(candidate);
             if (last == ReadStatus::Ok)
+                return last;
+            // A quadrilateral too small for any symbol is no attempt.
+            if (candidateCap > 0 && last != ReadStatus::ScanError && ++attempted >= candidateCap)
                 return last;
             break;
         case location::FinderStep::TraceEnded:
