@@ -18,12 +18,11 @@
 // there (twice that) leaves a failing photograph at perspective, or on a
 // curved surface, less than twice the scan with the chain (the mark passes
 // aside), where four times made it five. That read came from the classic
-// attempt of the chain's first candidate, a sixth of the scan into it, while
-// the chain of a failing photograph attempted three to nine candidates until
-// its budget ran out: there it attempts two, and the fallback's other sizes,
-// whose choice alone scores the timing sides at every size of the table, do
-// not run (2x2 symbols under perspective and bend that nobody reads cost a
-// third less).
+// attempt of the chain's first candidate, a sixth of the scan into it (the
+// fallback read only where a symbol was located), while the chain of a
+// failing photograph attempted three to nine candidates, each with the
+// fallback, until its budget ran out: there the first two candidates get
+// their classic attempt and nothing more.
 //
 // The mark search's budget is counted in the pixels its passes cover, so that
 // it makes the same reads on any machine and in any run (a time budget lost
@@ -58,7 +57,7 @@ namespace dm::reader {
 constexpr long long kBusyMarkSearchCover = 8;     // one colour, ground not faint
 constexpr double kChainFactor = 4.0;
 constexpr double kUnlocatedChainFactor = 0.8;     // nothing located, no mark passes on faint ground
-constexpr int kUnlocatedChainCandidates = 2;      // there, the candidates attempted
+constexpr int kUnlocatedChainAttempts = 2;        // there, the candidates given their classic attempt
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
 constexpr double kChainFloorMs = 0.5;
@@ -86,10 +85,11 @@ inline double ChainBudgetMs(double scanMs, bool located, bool faintMarkPasses)
     return std::max(kChainFloorMs, factor * scanMs);
 }
 
-// The candidates the chain attempts within that budget (0: every one).
-inline int ChainCandidates(bool located, bool faintMarkPasses)
+// The candidates whose classic attempt is all the chain makes within that
+// budget (0: the whole chain, fallback included).
+inline int ChainFirstAttempts(bool located, bool faintMarkPasses)
 {
-    return located || faintMarkPasses ? 0 : kUnlocatedChainCandidates;
+    return located || faintMarkPasses ? 0 : kUnlocatedChainAttempts;
 }
 
 }  // namespace dm::reader

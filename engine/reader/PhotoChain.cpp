@@ -23,17 +23,16 @@ ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, const PhotoScan& sc
     const TimeLimit outer = limit;
     const int photoProgress = record->Progress();
     limit = TimeLimit::Within(outer, ChainBudgetMs(scan.milliseconds, scan.locatedAtOwnSize, scan.faintMarkPasses));
-    // Where nothing was located, only the first candidates get an attempt
-    // (PhotoBudget.h).
-    candidateCap = ChainCandidates(scan.locatedAtOwnSize, scan.faintMarkPasses);
+    // Where nothing was located, only the first candidates get their classic
+    // attempt (PhotoBudget.h).
+    firstAttemptsOnly = ChainFirstAttempts(scan.locatedAtOwnSize, scan.faintMarkPasses);
     deferResample = true;
     deferred.clear();
     deferredKeys.Clear();
     ReadStatus status = Scan();
     deferResample = false;
-    const bool capped = candidateCap > 0;
-    candidateCap = 0;
-    if (status != ReadStatus::Ok && status != ReadStatus::OutOfMemory && !capped && !limit.Expired())
+    firstAttemptsOnly = 0;
+    if (status != ReadStatus::Ok && status != ReadStatus::OutOfMemory && !limit.Expired())
         status = ResampleDeferred();
     limit = outer;
     // The chain read nothing: the read failed as the detector saw it. How far

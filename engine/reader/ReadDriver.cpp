@@ -47,7 +47,7 @@ void ReadState::Begin(const CDib& view, CcDMCode& code, const TimeLimit& readLim
     strict = record->Strict() || record->Effort() >= 2;
     larger.Clear();
     deferResample = false;
-    candidateCap = 0;
+    firstAttemptsOnly = 0;
     deferred.clear();
     deferredKeys.Clear();
 }
@@ -135,7 +135,7 @@ ReadStatus ReadState::Scan()
             if (last == ReadStatus::Ok)
                 return last;
             // A quadrilateral too small for any symbol is no attempt.
-            if (candidateCap > 0 && last != ReadStatus::ScanError && ++attempted >= candidateCap)
+            if (firstAttemptsOnly > 0 && last != ReadStatus::ScanError && ++attempted >= firstAttemptsOnly)
                 return last;
             break;
         case location::FinderStep::TraceEnded:
@@ -244,7 +244,7 @@ ReadStatus ReadState::ReadCandidate(const location::Candidate& candidate)
         return DecodeIntoRecord(shape);
     // A caller who asked for more effort gets a second, slower look at a
     // candidate the classic steps rejected.
-    if (record->Effort() >= 1) {
+    if (record->Effort() >= 1 && firstAttemptsOnly == 0) {
         if (deferResample) {
             // Effort 2's chain (PhotoChain.cpp): the sizes the counts name at
             // once, the others after the classic attempts of every candidate,
