@@ -17,12 +17,10 @@
 // photograph of two seeds, within 0.4 times the scan: 0.8 times the scan
 // there (twice that) leaves a failing photograph at perspective, or on a
 // curved surface, less than twice the scan with the chain (the mark passes
-// aside), where four times made it five. That read came from the classic
-// attempt of the chain's first candidate, a sixth of the scan into it (the
-// fallback read only where a symbol was located), while the chain of a
-// failing photograph attempted three to nine candidates, each with the
-// fallback, until its budget ran out: there the first two candidates get
-// their classic attempt and nothing more.
+// aside), where four times made it five. A count of candidates does not
+// bound it better: over seeds 1 to 7 those reads came at the chain's first,
+// third and fourth candidates (one through a size its counts named), and a
+// failing photograph's chain attempts three to nine within the budget.
 //
 // The mark search's budget is counted in the pixels its passes cover, so that
 // it makes the same reads on any machine and in any run (a time budget lost
@@ -57,7 +55,6 @@ namespace dm::reader {
 constexpr long long kBusyMarkSearchCover = 8;     // one colour, ground not faint
 constexpr double kChainFactor = 4.0;
 constexpr double kUnlocatedChainFactor = 0.8;     // nothing located, no mark passes on faint ground
-constexpr int kUnlocatedChainAttempts = 2;        // there, the candidates given their classic attempt
 // The chain's least budget: the detector's scan of a small picture takes a
 // fraction of a millisecond, the chain's first candidate about that.
 constexpr double kChainFloorMs = 0.5;
@@ -83,13 +80,6 @@ inline double ChainBudgetMs(double scanMs, bool located, bool faintMarkPasses)
 {
     const double factor = located || faintMarkPasses ? kChainFactor : kUnlocatedChainFactor;
     return std::max(kChainFloorMs, factor * scanMs);
-}
-
-// The candidates whose classic attempt is all the chain makes within that
-// budget (0: the whole chain, fallback included).
-inline int ChainFirstAttempts(bool located, bool faintMarkPasses)
-{
-    return located || faintMarkPasses ? 0 : kUnlocatedChainAttempts;
 }
 
 }  // namespace dm::reader

@@ -23,15 +23,11 @@ ReadStatus ReadState::ScanAfterPhoto(ReadStatus photoStatus, const PhotoScan& sc
     const TimeLimit outer = limit;
     const int photoProgress = record->Progress();
     limit = TimeLimit::Within(outer, ChainBudgetMs(scan.milliseconds, scan.locatedAtOwnSize, scan.faintMarkPasses));
-    // Where nothing was located, only the first candidates get their classic
-    // attempt (PhotoBudget.h).
-    firstAttemptsOnly = ChainFirstAttempts(scan.locatedAtOwnSize, scan.faintMarkPasses);
     deferResample = true;
     deferred.clear();
     deferredKeys.Clear();
     ReadStatus status = Scan();
     deferResample = false;
-    firstAttemptsOnly = 0;
     if (status != ReadStatus::Ok && status != ReadStatus::OutOfMemory && !limit.Expired())
         status = ResampleDeferred();
     limit = outer;

@@ -47,7 +47,6 @@ void ReadState::Begin(const CDib& view, CcDMCode& code, const TimeLimit& readLim
     strict = record->Strict() || record->Effort() >= 2;
     larger.Clear();
     deferResample = false;
-    firstAttemptsOnly = 0;
     deferred.clear();
     deferredKeys.Clear();
 }
@@ -116,7 +115,6 @@ ReadStatus ReadState::Scan()
         return ReadStatus::RoiTooSmall;
     }
     ReadStatus last = ReadStatus::NoCodeFound;
-    int attempted = 0;
     for (;;) {
         location::Candidate candidate;
         location::FinderStep step = location::FinderStep::Exhausted;
@@ -133,9 +131,6 @@ ReadStatus ReadState::Scan()
             record->SetPolarity(candidate.Polarity);
             last = ReadCandidate(candidate);
             if (last == ReadStatus::Ok)
-                return last;
-            // A quadrilateral too small for any symbol is no attempt.
-            if (firstAttemptsOnly > 0 && last != ReadStatus::ScanError && ++attempted >= firstAttemptsOnly)
                 return last;
             break;
         case location::FinderStep::TraceEnded:
@@ -244,7 +239,7 @@ ReadStatus ReadState::ReadCandidate(const location::Candidate& candidate)
         return DecodeIntoRecord(shape);
     // A caller who asked for more effort gets a second, slower look at a
     // candidate the classic steps rejected.
-    if (record->Effort() >= 1 && firstAttemptsOnly == 0) {
+    if (record->Effort() >= 1) {
         if (deferResample) {
             // Effort 2's chain (PhotoChain.cpp): the sizes the counts name at
             // once, the others after the classic attempts of every candidate,

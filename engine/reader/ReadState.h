@@ -232,9 +232,6 @@ private:
         int largerSeen = 0;   // located candidates remembered when it was deferred
     };
     bool deferResample = false;
-    // Effort 2's chain where nothing was located: the classic attempts of
-    // this many candidates and nothing more (0: the whole chain).
-    int firstAttemptsOnly = 0;
     std::vector<DeferredCandidate> deferred;
     CandidateMemory<char> deferredKeys;
 };
