@@ -218,16 +218,20 @@ bool ReadState::ResampleLocated(const det::LocatedSymbol& s, const Quad& quad, i
     trialFnc1 = fnc1;
     ResampledRead sampled;
     int index = s.tableIndex;
-    bool read = SampleAtSize(index, symbol, start, sampled) == ReadStatus::Ok;
+    bool read = false;
     // Bent round a cylinder, a symbol's modules bunch up towards the edges
     // that turn away: the timing side along such an edge is too thin for the
     // detector's count, which then names the extension size with the other
-    // side's count (26 x 40 for a 40 x 40 bent 40 degrees, 12 x 26 for a
-    // 12 x 36). The ECC200 sizes it may be, once more through the timing
+    // side's count (26 x 40 for a 40 x 40 bent 40 degrees, 20 x 36 for a
+    // 36 x 36). The ECC200 sizes it may be, once more through the timing
     // sides. The count chose which side holds the rows too: a square first
     // the other way round, through the measured transitions only (three of
     // the four rendered bends read that way, none on the plain grid), then
-    // as located. A size the caller set stays.
+    // as located. These go before the located extension size: over seven
+    // seeds of the rendered classes, no symbol located at an extension size
+    // that has such ECC200 sizes read at that size here, while 2x2 symbols
+    // bent 40 degrees and more, or under perspective and bend, read at the
+    // wider one. A size the caller set stays.
     if (record->AutoSize())
         for (const int wider : WiderAlongOneSide(s.tableIndex)) {
             if (read || wider < 0 || limit.Expired())
@@ -242,6 +246,10 @@ bool ReadState::ResampleLocated(const det::LocatedSymbol& s, const Quad& quad, i
             if (!read && !limit.Expired())
                 read = SampleAtSize(index, symbol, start, sampled) == ReadStatus::Ok;
         }
+    if (!read && !limit.Expired()) {
+        index = s.tableIndex;
+        read = SampleAtSize(index, symbol, start, sampled) == ReadStatus::Ok;
+    }
     if (!read)
         return false;
     trial.Place = {};
