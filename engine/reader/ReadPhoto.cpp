@@ -223,8 +223,8 @@ bool ReadState::ResampleLocated(const det::LocatedSymbol& s, const Quad& quad, i
     // that turn away: the timing side along such an edge is too thin for the
     // detector's count, which then names the extension size with the other
     // side's count (26 x 40 for a 40 x 40 bent 40 degrees, 20 x 36 for a
-    // 36 x 36). The ECC200 sizes it may be, once more through the timing
-    // sides. The count chose which side holds the rows too: a square first
+    // 36 x 36). The ECC200 sizes it may be are sampled through the timing
+    // sides too. The count chose which side holds the rows too: a square first
     // the other way round, through the measured transitions only (three of
     // the four rendered bends read that way, none on the plain grid), then
     // as located. These go before the located extension size: over seven

@@ -215,12 +215,11 @@ ReadStatus ReadState::SampleAtSize(int index, const sampling::SymbolImage& symbo
     for (int i = 0; i < a.rows; ++i)
         evenRows[static_cast<size_t>(i)] = i + 0.5;
 
-    // First the grid through the measured centres, then the plain
-    // perspective grid, for timing patterns too worn to measure.
+    // First the grid through the measured centres, then (with `evenGrid`)
+    // the plain perspective grid, for timing patterns too worn to measure.
     const std::vector<double>* grids[2][2] = {{&columnCentres, &rowCentres}, {&evenColumns, &evenRows}};
-    for (const auto& grid : grids) {
-        if (grid[0] == &evenColumns && !evenGrid)
-            break;
+    for (int g = 0; g < (evenGrid ? 2 : 1); ++g) {
+        const auto& grid = grids[g];
         sampling::SampleThroughMap(*image, map, target.Layout, *grid[0], *grid[1], std::min(pitchAcross, pitchDown),
                                    samples);
         if (limit.Expired())
